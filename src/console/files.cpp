@@ -1,0 +1,100 @@
+#include "console/files.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+
+#include "console/console.h"
+
+namespace {
+
+bool namesKeyboard(const std::string& name, const char* device) {
+    size_t i = 0;
+    for (; device[i] != '\0'; ++i) {
+        if (i >= name.size() ||
+            std::toupper(static_cast<unsigned char>(name[i])) != device[i])
+            return false;
+    }
+    return i == name.size();
+}
+
+}  // namespace
+
+void openOpenFile(OpenFile& file, const std::string& name) {
+    if (name.empty() || name.find('\0') != std::string::npos) return;
+    if (namesKeyboard(name, "CONS:")) {
+        file = OpenFile{};
+        file.kind = OpenFile::Kind::Keyboard;
+        return;
+    }
+    if (namesKeyboard(name, "ERR:")) return;
+
+    std::FILE* stream = std::fopen(name.c_str(), "rb");
+    if (!stream) return;
+    struct stat info {};
+    if (fstat(fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
+        std::fclose(stream);
+        return;
+    }
+    std::setvbuf(stream, nullptr, _IOFBF, kFileBufferSize);
+    file = OpenFile{};
+    file.kind = OpenFile::Kind::Disk;
+    file.stream = stream;
+    // Only a regular file has a length to compare the read position with.
+    file.length = S_ISREG(info.st_mode) ? static_cast<int64_t>(info.st_size) : -1;
+}
+
+void closeOpenFile(OpenFile& file) {
+    if (file.stream) std::fclose(file.stream);
+    file = OpenFile{};
+}
+
+bool fileAtEnd(OpenFile& file) {
+    switch (file.kind) {
+        case OpenFile::Kind::Unused:
+            return true;
+        case OpenFile::Kind::Keyboard:
+            return file.keyboardEnded;
+        case OpenFile::Kind::Disk:
+            break;
+    }
+    if (file.length >= 0) return file.position >= file.length;
+    const int c = std::getc(file.stream);
+    if (c == EOF) return true;
+    std::ungetc(c, file.stream);
+    return false;
+}
+
+int FileReader::get() {
+    if (file.kind == OpenFile::Kind::Keyboard) {
+        if (file.typedIndex >= file.typedLine.size()) {
+            if (file.keyboardEnded) return kEndOfData;
+            std::optional<std::string> line;
+            if (console.keyboard) line = console.keyboard->readLine(console);
+            if (!line) {
+                file.keyboardEnded = true;
+                return kEndOfData;
+            }
+            file.typedLine = std::move(*line);
+            file.typedLine.push_back('\n');
+            file.typedIndex = 0;
+        }
+        return static_cast<unsigned char>(file.typedLine[file.typedIndex++]);
+    }
+    if (!file.stream) return kEndOfData;
+    const int c = std::getc(file.stream);
+    if (c == EOF) return kEndOfData;
+    ++file.position;
+    lastByte = c;
+    return c;
+}
+
+void FileReader::unget() {
+    if (file.kind == OpenFile::Kind::Keyboard) {
+        --file.typedIndex;
+        return;
+    }
+    // The token reader puts back only the byte it has just read, which one ungetc always takes.
+    std::ungetc(lastByte, file.stream);
+    --file.position;
+}

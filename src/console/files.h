@@ -1,0 +1,50 @@
+// The file table: files opened for reading under the numbers 1 to 255, read byte by byte
+// through the token reader. A disk file's end is reached when the read position reaches the
+// length it had when it was opened; a stream without a length (a pipe) looks one byte ahead.
+// The name "CONS:" reads typed lines from the keyboard instead.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <optional>
+
+#include "console/tokens.h"
+
+struct Console;
+
+constexpr int kMaxFileNumber = 255;
+constexpr size_t kFileBufferSize = 8192;
+
+struct OpenFile {
+    enum class Kind { Unused, Disk, Keyboard };
+    Kind kind = Kind::Unused;
+    std::FILE* stream = nullptr;  // Disk only; owned
+    int64_t length = -1;          // bytes when opened; -1 when the stream has no length
+    int64_t position = 0;         // bytes consumed by the token reader, put-back excluded
+    std::string typedLine;        // Keyboard: the current line, with its LF
+    size_t typedIndex = 0;        // Keyboard: read index into typedLine
+    bool keyboardEnded = false;   // Keyboard: the input has reported its end
+};
+
+struct FileTable {
+    std::array<OpenFile, kMaxFileNumber + 1> entries;  // entry 0 unused
+};
+
+// Reads the bytes of one open file for the token reader.
+struct FileReader : CharReader {
+    OpenFile& file;
+    Console& console;
+    int lastByte = 0;  // the byte to hand back to the stream on unget
+    FileReader(OpenFile& f, Console& c) : file(f), console(c) {}
+    int get() override;
+    void unget() override;
+};
+
+// Returns whether the file has been read to its end.
+bool fileAtEnd(OpenFile& file);
+// Closes the file's stream (if any) and makes the entry unused.
+void closeOpenFile(OpenFile& file);
+// Opens name into the entry; leaves it unused when the file cannot be read as a file.
+void openOpenFile(OpenFile& file, const std::string& name);

@@ -1,0 +1,75 @@
+#include "main/program.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "main/prompts.h"
+#include "receipts/receipt_file.h"
+#include "receipts/review.h"
+#include "report/report.h"
+#include "search/search.h"
+
+namespace {
+
+constexpr std::string_view kGoalPrompt = "Input Minimum Goal Line (=ref)";
+constexpr std::string_view kPausePrompt = "I will calclulate the rest. Please type Enter key";
+constexpr std::string_view kContinuePrompt = "Will you continue (Y..Yes/N..No)?";
+
+// The values that one run lends to the screens, by reference.
+struct RunState {
+    ReceiptList receipts;
+    CandidateList candidates;
+    ReceiptState receiptState{};
+    int32_t goal = 0;          // as typed; fixed until the next goal
+    int64_t workingGoal = 0;   // the goal a calculation uses; may be raised to a multiple
+    int64_t chosenSum = 0;     // shared by preparation, search and report
+    int64_t restSum = 0;       // what the last report left
+    std::string startTime;     // time of day when the last search started
+    std::string endTime;       // and when it ended
+};
+
+// Asks for the goal until it is at least 1: the calculation divides by it, and the loop over
+// calculations ends only when the rest falls below it.
+int32_t askGoal() {
+    int32_t goal = 0;
+    while (goal < 1) {
+        clearScreen();
+        inputLine(kGoalPrompt, true);
+        goal = readInt();
+    }
+    return goal;
+}
+
+void calculateUntilBelowGoal(RunState& run) {
+    run.restSum = run.goal;
+    while (run.restSum >= run.goal) {
+        reviewReceipts(run.receipts);
+        searchCombination(run.receipts, run.candidates, run.receiptState, run.workingGoal,
+                          run.chosenSum, run.startTime, run.endTime);
+        run.restSum = reportResult(run.receipts, run.receiptState, run.workingGoal,
+                                   run.chosenSum, run.startTime, run.endTime);
+        for (int32_t k = 1; k <= run.receipts.count; ++k) run.candidates.amounts[k] = 0;
+        if (run.restSum >= run.goal) {
+            inputLine(kPausePrompt, false);
+            readInt();
+        }
+    }
+}
+
+}  // namespace
+
+int runProgram() {
+    try {
+        setScreenSize(kScreenColumns, kScreenRows);
+        RunState run;
+        do {
+            run.goal = askGoal();
+            run.workingGoal = run.goal;
+            loadReceiptFile(run.receipts);
+            calculateUntilBelowGoal(run);
+        } while (askYesNo(kContinuePrompt, 0, 0) == 1);
+        return 0;
+    } catch (const ProgramEnd& end) {
+        return end.status;
+    }
+}

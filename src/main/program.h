@@ -1,0 +1,7 @@
+// The main driver: the loop over goals, and for each goal the loop over calculations on what is
+// left of the receipt list while it still reaches the goal.
+#pragma once
+
+// Runs the whole dialogue on the active console; returns the exit status (0 when the user
+// ends it or after the over-limit end, 1 when the input ended before that).
+int runProgram();

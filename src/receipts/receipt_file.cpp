@@ -1,0 +1,56 @@
+#include "receipts/receipt_file.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "console/number_field.h"
+
+namespace {
+
+constexpr std::string_view kFilePrompt = "Input a name of receipt file -->";
+constexpr std::string_view kValueLine = "### : +#########";
+constexpr std::string_view kAmountOfData = "Amount of Data=";
+constexpr std::string_view kNumberOfData = "No. of data  =";
+constexpr std::string_view kOverLimit = "* Error: Data number is out of limit. Plese change until ";
+constexpr std::string_view kOverLimitEnd = " . *";
+constexpr std::string_view kHitEnter = "Hit Enter key";
+
+}  // namespace
+
+void loadReceiptFile(ReceiptList& receipts) {
+    clearScreen();
+    inputLine(kFilePrompt, true);
+    const std::string name = readText();
+    locate(4, 1);
+    const int file = freeFileNumber();
+    openInputFile(name, file);
+
+    // Values beyond the capacity are read and shown with their running numbers, never stored.
+    int32_t n = 0;
+    do {
+        ++n;
+        selectFileInput(file);
+        const int32_t value = readInt();
+        if (n <= kMaxReceipts) receipts.amounts[n] = value;
+        printUsing(kValueLine, {n, value}, PrintEnding::Newline);
+    } while (!atEndOfFile(file));
+    closeFile(file);
+
+    printText(kAmountOfData, PrintEnding::None);
+    printInt(n, PrintEnding::Newline);
+    printText(kNumberOfData, PrintEnding::None);
+    printInt(n, PrintEnding::Newline);
+    if (n > kMaxReceipts) {
+        printText(kOverLimit, PrintEnding::None);
+        printInt(kMaxReceipts, PrintEnding::None);
+        printText(kOverLimitEnd, PrintEnding::Newline);
+    }
+    printText(kHitEnter, PrintEnding::None);
+    inputLine("", false);
+    readText();
+    if (n > kMaxReceipts) {
+        receipts.count = kMaxReceipts;
+        endProgram(0);
+    }
+    receipts.count = n;
+}

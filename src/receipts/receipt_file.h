@@ -1,0 +1,10 @@
+// Loading the receipt list from a text file of amounts: asks for the name, shows every value as
+// it is read, shows the counts and waits for Enter. A file of more than kMaxReceipts values is
+// shown in full, only the first kMaxReceipts are stored, and the program then ends.
+#pragma once
+
+#include "receipts/receipt_list.h"
+
+// Fills receipts from the file that the user names; ends the program (status 0) after the
+// over-limit message.
+void loadReceiptFile(ReceiptList& receipts);

@@ -1,0 +1,14 @@
+// Candidate preparation and search dispatch: shows the receipt total, asks the two goal
+// questions, picks the receipts that take part, may raise the goal to a multiple of itself, and
+// runs the Add method or the del method on the candidates.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "search/receipt_state.h"
+
+// One calculation's search. Leaves the result in the signs of receiptState and in chosenSum.
+void searchCombination(ReceiptList& receipts, CandidateList& candidates,
+                       ReceiptState& receiptState, int64_t& workingGoal, int64_t& chosenSum,
+                       std::string& startTime, std::string& endTime);
