@@ -1,0 +1,108 @@
+#include "receipts/receipt_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/line_input.h"
+#include "dialogue/dialogue.h"
+
+namespace {
+
+struct LoadResult {
+    ReceiptList receipts;
+    int endStatus = -1;  // status of a ProgramEnd, or -1 when the loader returned
+    std::string transcript;
+};
+
+LoadResult load(const std::string& content) {
+    TempFile file(content);
+    LoadResult result;
+    ScriptedKeyboard keyboard({file.name(), ""});
+    TranscriptDisplay display([&](std::string_view t) { result.transcript.append(t); });
+    resetConsole(&keyboard, &display);
+    try {
+        loadReceiptFile(result.receipts);
+    } catch (const ProgramEnd& end) {
+        result.endStatus = end.status;
+    }
+    display.finish(console().screen);
+    resetConsole(nullptr, nullptr);
+    return result;
+}
+
+std::string numbers(int from, int to) {
+    std::string text;
+    for (int i = from; i <= to; ++i) text += std::to_string(i) + "\n";
+    return text;
+}
+
+}  // namespace
+
+TEST(ReceiptFile, LoadingScreen) {
+    TempFile file("30,50,70,40\n");
+    ScriptedKeyboard keyboard({file.name(), ""});
+    resetConsole(&keyboard, nullptr);
+    ReceiptList receipts;
+    loadReceiptFile(receipts);
+    const Screen& s = console().screen;
+    EXPECT_EQ(s.rowText(1), "Input a name of receipt file -->? " + file.name());
+    EXPECT_EQ(s.rowText(2), "");
+    EXPECT_EQ(s.rowText(3), "");
+    EXPECT_EQ(s.rowText(4), "  1 :        30");
+    EXPECT_EQ(s.rowText(7), "  4 :        40");
+    EXPECT_EQ(s.rowText(8), "Amount of Data= 4");
+    EXPECT_EQ(s.rowText(9), "No. of data  = 4");
+    EXPECT_EQ(s.rowText(10), "Hit Enter key");
+    EXPECT_EQ(receipts.count, 4);
+    EXPECT_EQ(receipts.amounts[1], 30);
+    EXPECT_EQ(receipts.amounts[4], 40);
+    resetConsole(nullptr, nullptr);
+}
+
+TEST(ReceiptFile, FileFormat) {
+    using V = std::vector<int32_t>;
+    struct Case {
+        const char* name;
+        std::string content;
+        V expect;
+    };
+    const Case cases[] = {
+        {"empty file", "", {0}},
+        {"three lines", "500\n300\n200\n", {500, 300, 200}},
+        {"empty line at the end", "500\n300\n200\n\n", {500, 300, 200, 0}},
+        {"comma and blank", "500, 300", {500, 300}},
+        {"blank before comma", "500 ,300", {500, 0, 300}},
+        {"quoted field", "\"1 000\",5", {1, 5}},
+    };
+    for (const Case& c : cases) {
+        const LoadResult r = load(c.content);
+        ASSERT_EQ(r.endStatus, -1) << c.name;
+        EXPECT_EQ(V(r.receipts.amounts.begin() + 1, r.receipts.amounts.begin() + 1 + r.receipts.count),
+                  c.expect)
+            << c.name;
+    }
+}
+
+TEST(ReceiptFile, ExactlyTheLimitLoads) {
+    const LoadResult r = load(numbers(1, 1001));
+    EXPECT_EQ(r.endStatus, -1);
+    EXPECT_EQ(r.receipts.count, 1001);
+    EXPECT_EQ(r.receipts.amounts[1001], 1001);
+    EXPECT_EQ(r.transcript.find("out of limit"), std::string::npos);
+    EXPECT_NE(r.transcript.find("1001 :      1001\nAmount of Data= 1001\nNo. of data  = 1001\n"
+                                "Hit Enter key\n"),
+              std::string::npos);
+}
+
+TEST(ReceiptFile, OverTheLimitShowsEveryValueAndEnds) {
+    const LoadResult r = load(numbers(1, 1002));
+    EXPECT_EQ(r.endStatus, 0);
+    EXPECT_EQ(r.receipts.count, kMaxReceipts);
+    EXPECT_NE(r.transcript.find("1002 :      1002\nAmount of Data= 1002\nNo. of data  = 1002\n"
+                                "* Error: Data number is out of limit. Plese change until  1001 . *\n"
+                                "Hit Enter key\n"),
+              std::string::npos);
+}
