@@ -9,6 +9,11 @@
 #include "search/receipt_state.h"
 
 // One calculation's search. Leaves the result in the signs of receiptState and in chosenSum.
-void searchCombination(ReceiptList& receipts, CandidateList& candidates,
-                       ReceiptState& receiptState, int64_t& workingGoal, int64_t& chosenSum,
-                       std::string& startTime, std::string& endTime);
+void searchCombination(ReceiptList& receipts, CandidateList& candidates, ReceiptState& receiptState,
+                       int64_t& workingGoal, int64_t& chosenSum, std::string& startTime,
+                       std::string& endTime);
+// Moves the receipts that take part into the candidate list (numbered in list order), marks
+// the others excluded, sets chosenSum to the candidate total and, when the goal is to be a
+// multiple, raises workingGoal to the largest multiple of itself not above that total.
+void prepareCandidates(ReceiptList& receipts, CandidateList& candidates, ReceiptState& receiptState,
+                       int64_t& workingGoal, int64_t& chosenSum);
