@@ -3,22 +3,71 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "console/console.h"
+#include "console/line_editor.h"
 #include "console/line_input.h"
+#include "console/terminal.h"
 #include "console/transcript.h"
 #include "main/program.h"
 
-int main() {
-    StreamKeyboard keyboard(stdin);
-    TranscriptDisplay display([](std::string_view text) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-    });
-    resetConsole(&keyboard, &display);
-    const int status = runProgram();
-    display.finish(console().screen);
+namespace {
+
+constexpr const char* kInputEnded = "receipt-bundler: input ended\n";
+constexpr int kInputEndedStatus = 1;
+constexpr int kFailureStatus = 2;
+
+// Runs the dialogue on the real terminal where standard input or output is one, else on the
+// plain stream and transcript; each side is chosen on its own. Returns the exit status.
+int runSession() {
+    const bool inputIsTerminal = ::isatty(STDIN_FILENO) == 1;
+    const bool outputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
+
+    // Every way out of this function passes the guard's destructor; the signals that end the
+    // program restore the terminal in the guard's handlers instead.
+    std::optional<TerminalGuard> guard;
+    if (inputIsTerminal || outputIsTerminal)
+        guard.emplace(inputIsTerminal ? STDIN_FILENO : -1, outputIsTerminal ? STDOUT_FILENO : -1);
+
+    std::unique_ptr<Keyboard> keyboard;
+    if (inputIsTerminal) {
+        keyboard = std::make_unique<TerminalKeyboard>(STDIN_FILENO);
+    } else {
+        keyboard = std::make_unique<StreamKeyboard>(stdin);
+    }
+    std::unique_ptr<Display> display;
+    if (outputIsTerminal) {
+        display = std::make_unique<TerminalDisplay>(STDOUT_FILENO);
+    } else {
+        display = std::make_unique<TranscriptDisplay>(
+            [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); });
+    }
+
+    resetConsole(keyboard.get(), display.get());
+    int status = kFailureStatus;
+    std::string failure;
+    try {
+        status = runProgram();
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    display->finish(console().screen);
     closeFile(0);
     std::fflush(stdout);
-    if (status == 1) std::fputs("receipt-bundler: input ended\n", stderr);
+    resetConsole(nullptr, nullptr);
+    guard.reset();
+
+    if (!failure.empty()) std::fprintf(stderr, "receipt-bundler: %s\n", failure.c_str());
+    if (status == kInputEndedStatus) std::fputs(kInputEnded, stderr);
     return status;
+}
+
+}  // namespace
+
+int main() {
+    return runSession();
 }
