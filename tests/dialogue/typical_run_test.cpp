@@ -4,7 +4,7 @@
 
 TEST(TypicalRun, LoadsTheFileAndEndsOnNo) {
     TempFile file("30,50,70,40\n");
-    const DialogueResult run = runDialogue({"100", file.name(), "", "N"});
+    const DialogueResult run = runDialogue({"100", file.name(), "", "N", "N", "N"});
     EXPECT_EQ(run.status, 0);
     const auto pages = transcriptPages(run.transcript);
     ASSERT_GE(pages.size(), 2u);
