@@ -9,6 +9,7 @@
 
 constexpr int32_t kEntriesPerPage = 80;
 
+// A place on the screen, both counted from 1.
 struct ScreenPlace {
     int row;
     int column;
@@ -21,7 +22,9 @@ ScreenPlace listPosition(int32_t k);
 int32_t listPage(int32_t k);
 // Returns the place of entry k on its own page.
 ScreenPlace pagePosition(int32_t k);
-// Shows the list and asks whether to correct it, until the user answers no.
+// Returns when the user answers no to correcting the list; shows the list before every question
+// and applies each correction asked for.
 void reviewReceipts(ReceiptList& receipts);
-// Moves the list through one correction: Add, Change or Delete, chosen from a menu.
+// Returns after one correction of the list, Add, Change or Delete, chosen from a menu; Change
+// and Delete of an empty list return at once.
 void editReceipt(ReceiptList& receipts);
