@@ -48,14 +48,14 @@ void drawPage(const ReceiptList& receipts, int32_t page) {
 // Draws every page but the last one with a pause behind it, then the last page, under which
 // the question is asked.
 void drawList(const ReceiptList& receipts) {
-    const int32_t pages = lastPage(receipts.count);
-    for (int32_t page = 0; page < pages; ++page) {
+    const int32_t last = lastPage(receipts.count);
+    for (int32_t page = 0; page < last; ++page) {
         drawPage(receipts, page);
         locate(kQuestionRow, kQuestionColumn);
         printText(kHitEnter, PrintEnding::None);
         inputLine("", false);
     }
-    drawPage(receipts, pages);
+    drawPage(receipts, last);
 }
 
 // Returns the menu choice, asked until it is one the list allows: Add only below capacity.
@@ -69,7 +69,9 @@ int askChoice(const ReceiptList& receipts) {
     }
 }
 
-// Returns a receipt number from 1 to count, asked at row 2, column 45 until it is one.
+// Returns a receipt number from 1 to count, asked at row 2, column 45 until it is one. The
+// Change question is printed before an empty prompt; the Delete question is the prompt itself,
+// so that the question-mark suffix follows it.
 int32_t askNumber(const ReceiptList& receipts, std::string_view question, bool withQuestionMark) {
     while (true) {
         locate(kQuestionRow, kNumberQuestionColumn);
