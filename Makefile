@@ -41,5 +41,17 @@ bench: test-deps
 	cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
+# Installs the executable and the manual page under $(PREFIX); DESTDIR stages the install.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Removes every file the last install put in place (listed in $(BUILD)/install_manifest.txt).
+uninstall:
+	cmake --build $(BUILD) --target uninstall
+
+# The Debian package: $(BUILD)/receipt-bundler_<version>_<arch>.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

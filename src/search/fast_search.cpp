@@ -1,0 +1,358 @@
+#include "search/fast_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <unordered_map>
+
+// Why one walk finds the recorded pass. Between passes the skip flags are exactly the skips of
+// the current path, so the enumeration is a depth-first search over take (first) and skip
+// (second) at each position after the start, with three cuts: a pass ends at the first
+// candidate that reaches the goal (Add) or does not fit the room (del), and then that
+// candidate has no skip branch; after a pass that ran through the end, skipping more of the
+// candidates behind its last skip is never tried. None of the cuts removes the best value, so
+// the best value is the plain subset-sum optimum, and "does the subtree at this node hold a
+// visited pass of the best value" is one bit test on the subset sums of the candidates from
+// here to the end. The recorded pass is the first exact pass (Add), the last visited pass of
+// the least total (Add without an exact pass: an equal total replaces the earlier one), or the
+// first visited pass of the least room (del: only a strictly smaller room replaces).
+//
+// All amounts are divided by their greatest common divisor: the comparisons with the goal and
+// the room keep their outcome when the goal is rounded up (Add) and the target rounded down
+// (del), and a remainder only rules out an exact end.
+
+namespace {
+
+using Word = uint64_t;
+constexpr int kWordBits = 64;
+
+// The instance in units of the amounts' greatest common divisor.
+struct Scaled {
+    std::vector<int64_t> a;      // entries 1 to n
+    std::vector<int64_t> suffix; // suffix[j] = a[j] + ... + a[n]; suffix[n + 1] = 0
+    int64_t unit = 1;            // the greatest common divisor
+    int64_t target = 0;          // Add: the goal rounded up; del: the removal target rounded down
+    int64_t remainder = 0;       // what the division left of the goal or target
+    int64_t maxAmount = 0;
+    uint64_t bits = 0;           // width of the bitsets
+};
+
+Scaled scale(const AmountArray& amounts, int32_t n, SearchMethod method, int64_t target) {
+    Scaled s;
+    int64_t unit = 0;
+    for (int32_t j = 1; j <= n; ++j) unit = std::gcd(unit, int64_t{amounts[j]});
+    if (unit == 0) unit = 1;
+    s.unit = unit;
+    s.a.assign(n + 2, 0);
+    s.suffix.assign(n + 2, 0);
+    for (int32_t j = 1; j <= n; ++j) s.a[j] = amounts[j] / unit;
+    for (int32_t j = n; j >= 1; --j) s.suffix[j] = s.suffix[j + 1] + s.a[j];
+    s.maxAmount = n >= 1 ? s.a[n] : 0;
+    s.remainder = target % unit;
+    if (method == SearchMethod::Add) {
+        s.target = target / unit + (s.remainder != 0 ? 1 : 0);
+        s.bits = static_cast<uint64_t>(s.target + s.maxAmount + 1);
+    } else {
+        s.target = target / unit;
+        s.bits = static_cast<uint64_t>(s.target + 1);
+    }
+    return s;
+}
+
+// Writes src | (src << shift) into the first `words` words of dst; dst and src never overlap,
+// which lets the compiler vectorise the loop.
+void shiftOrInto(Word* __restrict dst, const Word* __restrict src, size_t words, uint64_t shift) {
+    const size_t wordShift = static_cast<size_t>(std::min<uint64_t>(shift / kWordBits, words));
+    const unsigned bitShift = static_cast<unsigned>(shift % kWordBits);
+    for (size_t i = 0; i < wordShift; ++i) dst[i] = src[i];
+    if (wordShift >= words) return;
+    if (bitShift == 0) {
+        for (size_t i = wordShift; i < words; ++i) dst[i] = src[i] | src[i - wordShift];
+        return;
+    }
+    dst[wordShift] = src[wordShift] | (src[0] << bitShift);
+    for (size_t i = wordShift + 1; i < words; ++i) {
+        dst[i] = src[i] | (src[i - wordShift] << bitShift) |
+                 (src[i - wordShift - 1] >> (kWordBits - bitShift));
+    }
+}
+
+// Subset sums of a[j..n] for every j, as bitsets truncated to `bits` bits. Only every
+// blockSize-th bitset is kept; a block of them is rebuilt from the checkpoint above it when a
+// bitset inside it is asked for. Words above the largest sum of a[j..n] are zero and are
+// neither computed nor read.
+class SuffixSums {
+public:
+    SuffixSums(const Scaled& s, int32_t n, int32_t blockSize)
+        : s_(s), n_(n), block_(blockSize), words_((s.bits + kWordBits - 1) / kWordBits) {}
+
+    static size_t bytesFor(uint64_t bits, int32_t n, int32_t blockSize) {
+        const uint64_t words = (bits + kWordBits - 1) / kWordBits;
+        const uint64_t checkpoints = static_cast<uint64_t>(n) / blockSize + 2;
+        const uint64_t bitsets = checkpoints + blockSize + 2;
+        const double bytes = static_cast<double>(words) * sizeof(Word) * static_cast<double>(bitsets);
+        return bytes > 1e18 ? SIZE_MAX : static_cast<size_t>(bytes);
+    }
+
+    // Runs visit(j, R_{j+1}) for j from n down to 1, keeping the checkpoints on the way.
+    template <typename Visit>
+    void sweep(Visit visit) {
+        std::vector<Word> current(words_, 0);
+        std::vector<Word> next(words_, 0);
+        current[0] = 1;
+        keepIfCheckpoint(n_ + 1, current);
+        for (int32_t j = n_; j >= 1; --j) {
+            visit(j, current.data());
+            // The sums only grow as j falls, so every word written before is written again.
+            shiftOrInto(next.data(), current.data(), activeWords(j), shiftOf(j));
+            maskTop(next);
+            current.swap(next);
+            keepIfCheckpoint(j, current);
+        }
+    }
+
+    // Returns R_j, for j from 1 to n + 1.
+    const Word* at(int32_t j) {
+        if (auto it = checkpoints_.find(j); it != checkpoints_.end()) return it->second.data();
+        const int32_t first = 1 + ((j - 1) / block_) * block_;
+        if (first != blockFirst_) rebuildBlock(first);
+        return blockSets_[j - first].data();
+    }
+
+private:
+    bool isCheckpoint(int32_t j) const { return (j - 1) % block_ == 0 || j == n_ + 1; }
+
+    void keepIfCheckpoint(int32_t j, const std::vector<Word>& set) {
+        if (isCheckpoint(j)) checkpoints_[j] = set;
+    }
+
+    // Returns how many words can hold a sum of a[j..n].
+    size_t activeWords(int32_t j) const {
+        const uint64_t reach = std::min<uint64_t>(s_.bits - 1, static_cast<uint64_t>(s_.suffix[j]));
+        return static_cast<size_t>(reach / kWordBits + 1);
+    }
+
+    uint64_t shiftOf(int32_t j) const {
+        return std::min<uint64_t>(static_cast<uint64_t>(s_.a[j]), s_.bits);
+    }
+
+    void maskTop(std::vector<Word>& set) const {
+        const unsigned used = s_.bits % kWordBits;
+        if (used != 0) set[words_ - 1] &= (Word{1} << used) - 1;
+    }
+
+    void rebuildBlock(int32_t first) {
+        const int32_t top = std::min(first + block_, n_ + 1);
+        blockSets_.resize(block_);
+        for (int32_t j = top - 1; j >= first; --j) {
+            std::vector<Word>& set = blockSets_[j - first];
+            const std::vector<Word>& above = j + 1 == top ? checkpoints_.at(top) : blockSets_[j + 1 - first];
+            const size_t active = activeWords(j);
+            set.resize(words_, 0);
+            shiftOrInto(set.data(), above.data(), active, shiftOf(j));
+            // A buffer reused from a block further down the list may hold longer sums.
+            std::fill(set.begin() + static_cast<std::ptrdiff_t>(active), set.end(), 0);
+            maskTop(set);
+        }
+        blockFirst_ = first;
+    }
+
+    const Scaled& s_;
+    int32_t n_;
+    int32_t block_;
+    size_t words_;
+    std::unordered_map<int32_t, std::vector<Word>> checkpoints_;
+    std::vector<std::vector<Word>> blockSets_;
+    int32_t blockFirst_ = 0;
+};
+
+bool bitAt(const Word* set, uint64_t bits, int64_t index) {
+    if (index < 0 || static_cast<uint64_t>(index) >= bits) return false;
+    return (set[index / kWordBits] >> (index % kWordBits)) & 1;
+}
+
+// Returns the lowest set bit at index from or above, below limit; -1 when there is none.
+int64_t nextSetBit(const Word* set, int64_t from, int64_t limit) {
+    for (int64_t i = std::max<int64_t>(from, 0); i < limit;) {
+        const Word word = set[i / kWordBits] >> (i % kWordBits);
+        if (word != 0) {
+            const int64_t found = i + __builtin_ctzll(word);
+            return found < limit ? found : -1;
+        }
+        i = (i / kWordBits + 1) * kWordBits;
+    }
+    return -1;
+}
+
+// Returns the highest set bit at index at or below from; -1 when there is none.
+int64_t previousSetBit(const Word* set, int64_t from) {
+    for (int64_t i = from; i >= 0;) {
+        const unsigned offset = static_cast<unsigned>(i % kWordBits);
+        Word word = set[i / kWordBits];
+        if (offset != kWordBits - 1) word &= (Word{2} << offset) - 1;
+        if (word != 0) return (i / kWordBits) * kWordBits + (kWordBits - 1 - __builtin_clzll(word));
+        i = (i / kWordBits) * kWordBits - 1;
+    }
+    return -1;
+}
+
+int digitCount(int64_t value) {
+    int digits = 1;
+    for (int64_t v = value < 0 ? -value : value; v >= 10; v /= 10) ++digits;
+    return digits;
+}
+
+// Returns the value of the very first pass (start 1, nothing skipped), which is always recorded
+// and, records only getting better, the one with the most digits.
+int64_t firstPassValue(const AmountArray& amounts, int32_t n, SearchMethod method, int64_t target) {
+    if (method == SearchMethod::Add) {
+        int64_t total = amounts[1];
+        for (int32_t j = 2; j <= n && total < target; ++j) total += amounts[j];
+        return total;
+    }
+    int64_t room = target - amounts[1];
+    for (int32_t j = 2; j <= n; ++j) {
+        if (amounts[j] > room) break;
+        room -= amounts[j];
+        if (room == 0) break;
+    }
+    return room;
+}
+
+bool applicable(const AmountArray& amounts, int32_t n, int64_t target) {
+    if (n < 1 || n > kMaxReceipts || target < 1) return false;
+    for (int32_t j = 1; j <= n; ++j) {
+        if (amounts[j] < 0 || amounts[j] >= target) return false;
+        if (j > 1 && amounts[j] < amounts[j - 1]) return false;
+    }
+    return true;
+}
+
+int32_t blockSizeFor(int32_t n) {
+    return std::max<int32_t>(1, static_cast<int32_t>(std::ceil(std::sqrt(static_cast<double>(n) + 1))));
+}
+
+}  // namespace
+
+size_t fastSearchBytes(const AmountArray& amounts, int32_t n, SearchMethod method, int64_t target) {
+    if (!applicable(amounts, n, target)) return 0;
+    const Scaled s = scale(amounts, n, method, target);
+    return SuffixSums::bytesFor(s.bits, n, blockSizeFor(n));
+}
+
+std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t n,
+                                             SearchMethod method, int64_t target,
+                                             size_t budgetBytes) {
+    if (!applicable(amounts, n, target)) return std::nullopt;
+    const Scaled s = scale(amounts, n, method, target);
+    const int32_t block = blockSizeFor(n);
+    if (SuffixSums::bytesFor(s.bits, n, block) > budgetBytes) return std::nullopt;
+    SuffixSums sums(s, n, block);
+    const int64_t limit = static_cast<int64_t>(s.bits);
+
+    // Sweep: the best value of every start position's subtree, from its own bitset.
+    constexpr int64_t kNone = INT64_MAX;
+    int64_t best = kNone;
+    int32_t firstBestStart = 0;
+    int32_t lastBestStart = 0;
+    sums.sweep([&](int32_t start, const Word* rest) {
+        int64_t value = kNone;
+        if (method == SearchMethod::Add) {
+            const int64_t shortfall = s.target - s.a[start];
+            const int64_t sum = nextSetBit(rest, shortfall, limit);
+            if (sum >= 0) value = s.a[start] + sum;
+        } else {
+            const int64_t room = s.target - s.a[start];
+            const int64_t sum = s.suffix[start + 1] <= room ? s.suffix[start + 1]
+                                                           : previousSetBit(rest, room);
+            value = room - sum;
+        }
+        if (value == kNone) return;
+        if (value < best) {
+            best = value;
+            lastBestStart = start;
+        }
+        if (value == best) firstBestStart = start;
+    });
+    if (best == kNone) return std::nullopt;
+
+    RecordedPass pass;
+    pass.inPass.assign(n + 1, 0);
+    pass.skipFlags.assign(n + 1, 0);
+    if (method == SearchMethod::Add) {
+        pass.exact = s.remainder == 0 && best == s.target;
+        pass.value = best * s.unit;
+        pass.start = pass.exact ? firstBestStart : lastBestStart;
+        const int64_t excess = best - s.target;
+        int64_t shortfall = s.target - s.a[pass.start];
+        pass.inPass[pass.start] = 1;
+        for (int32_t j = pass.start + 1; j <= n; ++j) {
+            if (s.a[j] >= shortfall) {
+                pass.inPass[j] = 1;
+                break;
+            }
+            const Word* rest = sums.at(j + 1);
+            const bool take = pass.exact ? bitAt(rest, s.bits, shortfall - s.a[j])
+                                         : !bitAt(rest, s.bits, shortfall + excess);
+            if (take) {
+                pass.inPass[j] = 1;
+                shortfall -= s.a[j];
+            } else {
+                pass.skipFlags[j] = 1;
+            }
+        }
+    } else {
+        pass.exact = s.remainder == 0 && best == 0;
+        pass.value = s.remainder + best * s.unit;
+        pass.start = firstBestStart;
+        int64_t room = s.target - s.a[pass.start];
+        pass.inPass[pass.start] = 1;
+        for (int32_t j = pass.start + 1; j <= n; ++j) {
+            if (s.a[j] > room) break;
+            if (s.remainder == 0 && s.a[j] == room) {
+                pass.inPass[j] = 1;
+                break;
+            }
+            if (bitAt(sums.at(j + 1), s.bits, room - s.a[j] - best)) {
+                pass.inPass[j] = 1;
+                room -= s.a[j];
+            } else {
+                pass.skipFlags[j] = 1;
+            }
+        }
+    }
+    pass.lastStartShown = pass.exact ? pass.start : n;
+
+    // Only the last record is drawn. An earlier record leaves digits behind on the progress line
+    // only when it has more than ten digits more than the last one; then only a replay of every
+    // record would draw the same line.
+    if (digitCount(firstPassValue(amounts, n, method, target)) > digitCount(pass.value) + 10)
+        return std::nullopt;
+    return pass;
+}
+
+int64_t searchFastOrEnumerate(CandidateList& candidates, ReceiptState& receiptState,
+                              int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
+                              const PassRules& rules) {
+    const int32_t n = candidates.candidateCount;
+    const int64_t target =
+        rules.method == SearchMethod::Add ? workingGoal : chosenSum - workingGoal;
+    const std::optional<RecordedPass> pass =
+        findRecordedPass(candidates.amounts, n, rules.method, target);
+    if (!pass) {
+        return enumerateCombinations(candidates, receiptState, workingGoal, chosenSum, frame,
+                                     rules);
+    }
+    // Only the final record is drawn: the earlier ones can be exponentially many, and each
+    // record overwrites the whole of what the one before it drew.
+    for (int32_t j = 1; j <= n; ++j) {
+        const int32_t position = std::abs(candidates.receiptPos[j]);
+        const bool positive = rules.method == SearchMethod::Add ? pass->inPass[j] : !pass->inPass[j];
+        candidates.receiptPos[j] = positive ? position : -position;
+        if (j >= 2) frame.skipFlags[j] = pass->skipFlags[j];
+    }
+    showStartPosition(pass->lastStartShown);
+    recordBest(pass->value, frame, n, candidates.receiptPos, receiptState);
+    return 0;
+}
