@@ -21,6 +21,16 @@ constexpr const char* kInputEnded = "receipt-bundler: input ended\n";
 constexpr int kInputEndedStatus = 1;
 constexpr int kFailureStatus = 2;
 
+// The plain transcript on standard output, flushed whenever the program waits for input: a
+// reader at the other end of a pipe sees what was written before the question, and an end
+// by a signal loses nothing that was written before the last wait.
+struct StdoutTranscript : TranscriptDisplay {
+    StdoutTranscript()
+        : TranscriptDisplay(
+              [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }) {}
+    void beforeWait(const Screen&) override { std::fflush(stdout); }
+};
+
 // Runs the dialogue on the real terminal where standard input or output is one, else on the
 // plain stream and transcript; each side is chosen on its own. Returns the exit status.
 int runSession() {
@@ -43,8 +53,7 @@ int runSession() {
     if (outputIsTerminal) {
         display = std::make_unique<TerminalDisplay>(STDOUT_FILENO);
     } else {
-        display = std::make_unique<TranscriptDisplay>(
-            [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); });
+        display = std::make_unique<StdoutTranscript>();
     }
 
     resetConsole(keyboard.get(), display.get());
