@@ -81,7 +81,8 @@ struct TerminalKeyboard : Keyboard {
     // Returns the line typed up to Enter, edited and echoed as typed; nullopt on Ctrl-D at an
     // empty line or when the terminal has gone. Nothing latches: the next call reads again.
     std::optional<std::string> readLine(Console& console) override;
-    // Returns one waiting key press as inkeyText gives it, or an empty text at once.
+    // Returns one waiting key press as inkeyText gives it, or an empty text at once. A sequence
+    // for a key without a code is dropped, not returned.
     std::string inkey() override;
 
   private:

@@ -93,6 +93,7 @@ class TerminalGuard {
     // Takes the input terminal (or -1 when input is not a terminal) and the output terminal
     // (or -1) for the run.
     TerminalGuard(int inputFd, int outputFd);
+    // Restores the saved mode and the signal actions the program started with.
     ~TerminalGuard();
     TerminalGuard(const TerminalGuard&) = delete;
     TerminalGuard& operator=(const TerminalGuard&) = delete;
