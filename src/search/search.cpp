@@ -82,7 +82,7 @@ void prepareCandidates(ReceiptList& receipts, CandidateList& candidates, Receipt
 
 void searchCombination(ReceiptList& receipts, CandidateList& candidates, ReceiptState& receiptState,
                        int64_t& workingGoal, int64_t& chosenSum, std::string& startTime,
-                       std::string& endTime) {
+                       std::string& endTime, CombinationSearch search) {
     candidates.receiptPos.fill(0);
     candidates.candidateCount = 0;
     prepareCandidates(receipts, candidates, receiptState, workingGoal, chosenSum);
@@ -92,9 +92,9 @@ void searchCombination(ReceiptList& receipts, CandidateList& candidates, Receipt
     }
     if (workingGoal < chosenSum - workingGoal) {
         searchAddMethod(receipts, candidates, receiptState, workingGoal, chosenSum, startTime,
-                        endTime);
+                        endTime, search);
     } else {
         searchDelMethod(receipts, candidates, receiptState, workingGoal, chosenSum, startTime,
-                        endTime);
+                        endTime, search);
     }
 }

@@ -47,11 +47,12 @@ inline void useConsole(ScriptedKeyboard& keyboard, Display* display = nullptr) {
 
 // Runs searchCombination on the calculation with the given answers to the goal questions.
 inline void runSearch(Calculation& calc, std::vector<std::string> answers,
-                      Display* display = nullptr) {
+                      Display* display = nullptr,
+                      CombinationSearch search = searchFastOrEnumerate) {
     ScriptedKeyboard keyboard(std::move(answers));
     useConsole(keyboard, display);
     searchCombination(calc.receipts, calc.candidates, calc.receiptState, calc.workingGoal,
-                      calc.chosenSum, calc.startTime, calc.endTime);
+                      calc.chosenSum, calc.startTime, calc.endTime, search);
     console().keyboard = nullptr;
 }
 

@@ -168,7 +168,7 @@ TEST(SearchCombination, ResetsThePositionsLeftByAnEarlierCall) {
     EXPECT_EQ(calc.states(), (std::vector<int32_t>{1, -2, -3, 4}));
 }
 
-TEST(SearchCombination, ShowsEveryRecordWithItsFlags) {
+TEST(SearchCombination, EnumerationShowsEveryRecordWithItsFlags) {
     struct Case {
         std::vector<int32_t> amounts;
         int64_t goal;
@@ -195,7 +195,7 @@ TEST(SearchCombination, ShowsEveryRecordWithItsFlags) {
         SCOPED_TRACE(c.goal);
         Calculation calc(c.amounts, c.goal);
         RecordCapture capture(c.listed);
-        runSearch(calc, {"N"}, &capture);
+        runSearch(calc, {"N"}, &capture, enumerateCombinations);
         ASSERT_EQ(capture.records.size(), c.records.size());
         for (size_t r = 0; r < c.records.size(); ++r) {
             EXPECT_EQ(capture.records[r].startRow, c.records[r].startRow) << "record " << r;
