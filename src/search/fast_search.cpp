@@ -197,29 +197,6 @@ int64_t previousSetBit(const Word* set, int64_t from) {
     return -1;
 }
 
-int digitCount(int64_t value) {
-    int digits = 1;
-    for (int64_t v = value < 0 ? -value : value; v >= 10; v /= 10) ++digits;
-    return digits;
-}
-
-// Returns the value of the very first pass (start 1, nothing skipped), which is always recorded
-// and, records only getting better, the one with the most digits.
-int64_t firstPassValue(const AmountArray& amounts, int32_t n, SearchMethod method, int64_t target) {
-    if (method == SearchMethod::Add) {
-        int64_t total = amounts[1];
-        for (int32_t j = 2; j <= n && total < target; ++j) total += amounts[j];
-        return total;
-    }
-    int64_t room = target - amounts[1];
-    for (int32_t j = 2; j <= n; ++j) {
-        if (amounts[j] > room) break;
-        room -= amounts[j];
-        if (room == 0) break;
-    }
-    return room;
-}
-
 bool applicable(const AmountArray& amounts, int32_t n, int64_t target) {
     if (n < 1 || n > kMaxReceipts || target < 1) return false;
     for (int32_t j = 1; j <= n; ++j) {
@@ -323,12 +300,12 @@ std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t
         }
     }
     pass.lastStartShown = pass.exact ? pass.start : n;
+    // Drawing only this record leaves the progress line as every record would have: a record
+    // covers the digits of an earlier one with ten blanks, and no earlier value is more than ten
+    // digits longer. Add values lie between the goal and the goal plus the largest amount, below
+    // twice the goal; a del pass that ends on a candidate too large leaves less room than that
+    // 32-bit amount, and one that takes everything leaves the least room there is.
 
-    // Only the last record is drawn. An earlier record leaves digits behind on the progress line
-    // only when it has more than ten digits more than the last one; then only a replay of every
-    // record would draw the same line.
-    if (digitCount(firstPassValue(amounts, n, method, target)) > digitCount(pass.value) + 10)
-        return std::nullopt;
     return pass;
 }
 

@@ -26,8 +26,8 @@ struct RecordedPass {
 
 // Returns the recorded pass for the sorted amounts 1 to n, where target is the goal (Add) or the
 // removal target (del); nullopt when the fast search cannot stand in for the enumeration: an
-// amount below 0, an Add amount not below the goal or a del amount not below the target, a
-// bitset that would not fit the budget, or a progress line that only a replay could reproduce.
+// amount below 0, an Add amount not below the goal or a del amount not below the target, or a
+// bitset that would not fit the budget.
 std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t n,
                                              SearchMethod method, int64_t target,
                                              size_t budgetBytes = kFastSearchBudget);

@@ -158,3 +158,43 @@ TEST(FastSearch, RandomInstancesMatchTheEnumeration) {
     // A good share of the instances get past the preamble to the search itself.
     EXPECT_GT(fastCalls, 5000);
 }
+
+TEST(FastSearch, DeclinesWhereItCannotStandIn) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> amounts;  // sorted
+        SearchMethod method;
+        int64_t target;
+        size_t budget;
+    };
+    const Case cases[] = {
+        {"a negative amount", {-5, 3, 4, 9}, SearchMethod::Add, 10, kFastSearchBudget},
+        {"bitsets beyond the budget", {3, 5, 7, 11}, SearchMethod::Add, 10, 64},
+        {"an Add amount at the goal", {3, 5, 10}, SearchMethod::Add, 10, kFastSearchBudget},
+        {"a del amount at the target", {3, 5, 10}, SearchMethod::Del, 10, kFastSearchBudget},
+    };
+    for (const Case& c : cases) {
+        AmountArray amounts{};
+        const int32_t n = static_cast<int32_t>(c.amounts.size());
+        for (int32_t j = 1; j <= n; ++j) amounts[j] = c.amounts[j - 1];
+        EXPECT_FALSE(findRecordedPass(amounts, n, c.method, c.target, c.budget).has_value())
+            << c.name;
+    }
+}
+
+TEST(FastSearch, NegativeAmountsFallBackToTheEnumeration) {
+    const Instance cases[] = {
+        {{-20, 30, 45, 10, 25, 60}, 50},
+        {{-5, 40, 35, 20, 15}, 80},
+        {{7, -3, 9, 4, 12, 6}, 20},
+    };
+    for (const Instance& in : cases) {
+        fastDeclined = 0;
+        fastCalls = 0;
+        const Outcome literal = run(in, enumerateCombinations);
+        const Outcome fast = run(in, fastSearchCounted);
+        EXPECT_TRUE(literal == fast) << describe(in);
+        EXPECT_EQ(fastDeclined, fastCalls) << describe(in);
+        EXPECT_GT(fastCalls, 0) << describe(in);
+    }
+}
