@@ -46,6 +46,7 @@ Exit status:
   0  the user ended the program, or a file held more than 1001 values
   1  the input ended before the user ended the program
   2  bad arguments
+  3  an unexpected failure, reported on standard error
 Ctrl-C (SIGINT) and SIGTERM end the program at once, by that signal.
 )";
 

@@ -13,13 +13,12 @@
 #include "console/line_input.h"
 #include "console/terminal.h"
 #include "console/transcript.h"
+#include "main/arguments.h"
 #include "main/program.h"
 
 namespace {
 
 constexpr const char* kInputEnded = "receipt-bundler: input ended\n";
-constexpr int kInputEndedStatus = 1;
-constexpr int kFailureStatus = 2;
 
 // The plain transcript on standard output, flushed whenever the program waits for input: a
 // reader at the other end of a pipe sees what was written before the question, and an end
@@ -57,7 +56,7 @@ int runSession() {
     }
 
     resetConsole(keyboard.get(), display.get());
-    int status = kFailureStatus;
+    int status = kExitInternalError;
     std::string failure;
     try {
         status = runProgram();
@@ -71,12 +70,14 @@ int runSession() {
     guard.reset();
 
     if (!failure.empty()) std::fprintf(stderr, "receipt-bundler: %s\n", failure.c_str());
-    if (status == kInputEndedStatus) std::fputs(kInputEnded, stderr);
+    if (status == kExitInputEnded) std::fputs(kInputEnded, stderr);
     return status;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (const std::optional<int> status = handleArguments(argc, argv, RB_VERSION, stdout, stderr))
+        return *status;
     return runSession();
 }
