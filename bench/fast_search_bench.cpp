@@ -2,9 +2,9 @@
 // and the fast search alone on large lists. Prints a table; the floor of the bitset approach is
 // one sweep of n shift-ors over the bitset width, and the last column compares with it.
 #include <algorithm>
-#include <numeric>
 #include <chrono>
 #include <cstdio>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -75,7 +75,8 @@ double timeFast(const Instance& in, bool& answered) {
 // One sweep of n in-place shift-ors over the bitset width the fast search uses.
 double timeOneSweep(const Instance& in) {
     int64_t unit = 0;
-    for (int32_t j = 1; j <= in.n; ++j) unit = std::gcd(unit, int64_t{in.amounts[j]});
+    for (int32_t j = 1; j <= in.n; ++j)
+        unit = std::gcd(unit, int64_t{in.amounts[j]});
     const int64_t goal = (in.goal + unit - 1) / unit;
     const uint64_t bits = static_cast<uint64_t>(goal + in.amounts[in.n] / unit + 1);
     std::vector<uint64_t> set((bits + 63) / 64, 0);
@@ -101,9 +102,10 @@ void row(const char* label, const Instance& in, bool withEnumeration) {
     const double fast = timeFast(in, answered);
     const double sweep = timeOneSweep(in);
     const double megabytes =
-        static_cast<double>(fastSearchBytes(in.amounts, in.n, SearchMethod::Add, in.goal)) / (1 << 20);
-    std::printf("| %-24s | %5d | %10s | %12s | %10.6f | %8.1f | %6.2f |%s\n", label, in.n,
-                "", "", fast, megabytes, fast / std::max(sweep, 1e-9), answered ? "" : " declined");
+        static_cast<double>(fastSearchBytes(in.amounts, in.n, SearchMethod::Add, in.goal)) /
+        (1 << 20);
+    std::printf("| %-24s | %5d | %10s | %12s | %10.6f | %8.1f | %6.2f |%s\n", label, in.n, "", "",
+                fast, megabytes, fast / std::max(sweep, 1e-9), answered ? "" : " declined");
     if (withEnumeration) {
         const auto [seconds, passes] = timeEnumeration(in);
         std::printf("| %-24s | %5d | %10.6f | %12lld | %10s | %8s | %6s |\n", "  enumeration", in.n,
@@ -114,16 +116,21 @@ void row(const char* label, const Instance& in, bool withEnumeration) {
 }  // namespace
 
 int main() {
-    std::printf("| instance                 |     n | enum. (s)  | enum. passes | fast (s)   | bits MB  | /sweep |\n");
-    std::printf("|--------------------------|-------|------------|--------------|------------|----------|--------|\n");
+    std::printf(
+        "| instance                 |     n | enum. (s)  | enum. passes | fast (s)   | bits MB  | "
+        "/sweep |\n");
+    std::printf(
+        "|--------------------------|-------|------------|--------------|------------|----------|--"
+        "------|\n");
     // Side by side while the enumeration stays under about ten seconds.
     for (int32_t n = 10; n <= 30; n += 2) {
         const Instance in = makeInstance(n, 1, 5000, 2, true, 1000 + n);
         const auto [seconds, passes] = timeEnumeration(in);
         bool answered = false;
         const double fast = timeFast(in, answered);
-        std::printf("| %-24s | %5d | %10.6f | %12lld | %10.6f | %8s | %6s |%s\n", "even 2..10000, odd goal", n,
-                    seconds, static_cast<long long>(passes), fast, "", "", answered ? "" : " declined");
+        std::printf("| %-24s | %5d | %10.6f | %12lld | %10.6f | %8s | %6s |%s\n",
+                    "even 2..10000, odd goal", n, seconds, static_cast<long long>(passes), fast, "",
+                    "", answered ? "" : " declined");
         if (seconds > 10) break;
     }
     row("1..100000", makeInstance(1001, 1, 100000, 1, false, 7), false);

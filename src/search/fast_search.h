@@ -16,12 +16,12 @@ constexpr size_t kFastSearchBudget = size_t{256} << 20;
 
 // The pass that the enumeration records last, as recordBest sees it.
 struct RecordedPass {
-    int32_t start = 0;          // its start position I
-    std::vector<char> inPass;   // entries 1 to n: the candidate is taken (Add) or taken away (del)
+    int32_t start = 0;         // its start position I
+    std::vector<char> inPass;  // entries 1 to n: the candidate is taken (Add) or taken away (del)
     std::vector<char> skipFlags;  // entries 1 to n: the skip flags at the moment of the record
-    int64_t value = 0;          // Add: the total; del: the room left
-    bool exact = false;         // the enumeration ends at this pass
-    int32_t lastStartShown = 0;  // the start position that row 3 shows when the search is over
+    int64_t value = 0;            // Add: the total; del: the room left
+    bool exact = false;           // the enumeration ends at this pass
+    int32_t lastStartShown = 0;   // the start position that row 3 shows when the search is over
 };
 
 // Returns the recorded pass for the sorted amounts 1 to n, where target is the goal (Add) or the

@@ -35,7 +35,8 @@ struct Instance {
 std::string describe(const Instance& in) {
     std::string text = "goal " + std::to_string(in.goal) + (in.multiple ? " multiple" : "") +
                        (in.joinOver ? " join" : "") + " amounts";
-    for (int32_t a : in.amounts) text += " " + std::to_string(a);
+    for (int32_t a : in.amounts)
+        text += " " + std::to_string(a);
     return text;
 }
 
@@ -45,7 +46,8 @@ Outcome run(const Instance& in, CombinationSearch search) {
     CandidateList candidates;
     Outcome out;
     receipts.count = static_cast<int32_t>(in.amounts.size());
-    for (int32_t i = 1; i <= receipts.count; ++i) receipts.amounts[i] = in.amounts[i - 1];
+    for (int32_t i = 1; i <= receipts.count; ++i)
+        receipts.amounts[i] = in.amounts[i - 1];
     int64_t goal = in.goal;
     int64_t total = 0;
     for (int32_t i = 1; i <= receipts.count; ++i) {
@@ -73,7 +75,8 @@ Outcome run(const Instance& in, CombinationSearch search) {
                             endTime, search);
         }
     }
-    for (int r = 1; r <= kScreenRows; ++r) out.rows.push_back(console().screen.rowText(r));
+    for (int r = 1; r <= kScreenRows; ++r)
+        out.rows.push_back(console().screen.rowText(r));
     resetConsole(nullptr, nullptr);
     return out;
 }
@@ -119,7 +122,8 @@ TEST(FastSearch, TieCasesMatchTheEnumeration) {
         {{0, 0, 7, 0, 5}, 6},
         {{10, 20, 30, 40, 50, 60, 70}, 95},
     };
-    for (const Instance& in : cases) expectSameAsEnumeration(in);
+    for (const Instance& in : cases)
+        expectSameAsEnumeration(in);
 }
 
 TEST(FastSearch, ReceiptsTwoTwoFiveFiveGoalSixChooseTheSecondAndThird) {
@@ -149,7 +153,8 @@ TEST(FastSearch, RandomInstancesMatchTheEnumeration) {
             in.amounts.push_back(a);
             total += a;
         }
-        in.goal = 1 + static_cast<int64_t>(random() % static_cast<uint64_t>(std::max<int64_t>(total, 1)));
+        in.goal =
+            1 + static_cast<int64_t>(random() % static_cast<uint64_t>(std::max<int64_t>(total, 1)));
         in.multiple = random() % 4 == 0;
         in.joinOver = in.multiple && random() % 2 == 0;
         expectSameAsEnumeration(in);
@@ -176,7 +181,8 @@ TEST(FastSearch, DeclinesWhereItCannotStandIn) {
     for (const Case& c : cases) {
         AmountArray amounts{};
         const int32_t n = static_cast<int32_t>(c.amounts.size());
-        for (int32_t j = 1; j <= n; ++j) amounts[j] = c.amounts[j - 1];
+        for (int32_t j = 1; j <= n; ++j)
+            amounts[j] = c.amounts[j - 1];
         EXPECT_FALSE(findRecordedPass(amounts, n, c.method, c.target, c.budget).has_value())
             << c.name;
     }
