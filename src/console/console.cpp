@@ -56,6 +56,10 @@ void clearScreen() {
     changed();
 }
 
+void showScreenNow() {
+    if (activeConsole.display) activeConsole.display->beforeWait(activeConsole.screen);
+}
+
 void locate(int row, int column) { locate(activeConsole.screen, row, column); }
 
 void printText(std::string_view text, PrintEnding ending) {

@@ -23,7 +23,8 @@ struct Display : ScreenListener {
     virtual void screenSizeSet(const Screen&) {}
     // Called after any output; may draw, but no more often than every few tens of ms.
     virtual void outputChanged(const Screen&) {}
-    // Called right before the program waits for a key or a line: must draw now.
+    // Called right before the program waits for a key or a line, or goes on working for a while
+    // without output (showScreenNow): must draw now.
     virtual void beforeWait(const Screen&) {}
     // Called once when the program ends, whichever way it ends.
     virtual void finish(const Screen&) {}
@@ -73,6 +74,9 @@ void resetConsole(Keyboard* keyboard, Display* display);
 void setScreenSize(int columns, int rows);
 // Blanks the screen and puts the cursor at row 1, column 1.
 void clearScreen();
+// Moves the screen onto the display now, as before a wait: for progress that the program
+// follows with work that prints nothing for a while.
+void showScreenNow();
 // Moves the cursor; a row or column below 1 keeps the current one, a place off the screen is
 // refused.
 void locate(int row, int column);

@@ -1,0 +1,44 @@
+// The progress screen of a search on a real terminal: the enumeration prints nothing between
+// start positions and records, so each of those must reach the terminal at once, not wait for
+// output that may not come for minutes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/terminal.h"
+#include "search/search_frame.h"
+
+namespace {
+
+struct ProgressDisplay : ::testing::Test {
+    std::string sent;
+    TerminalDisplay display{[this](std::string_view text) { sent.append(text); },
+                            [] { return TerminalSize{}; }};
+
+    void SetUp() override {
+        resetConsole(nullptr, &display);
+        display.beforeWait(console().screen);
+        // As if a frame had just been drawn and output went on at full speed: the display's own
+        // pacing never draws during the test.
+        display.lastDraw = std::chrono::steady_clock::now() + std::chrono::hours(1);
+        sent.clear();
+    }
+    void TearDown() override { resetConsole(nullptr, nullptr); }
+};
+
+TEST_F(ProgressDisplay, EachProgressStepReachesTheTerminalAtOnce) {
+    showSearchHeader(4, 8, kAddTexts);
+    EXPECT_NE(sent.find("Target = 4 / Goal =  8yen (Add method)"), std::string::npos) << sent;
+    sent.clear();
+    showStartPosition(1);
+    EXPECT_NE(sent.find("I = 1"), std::string::npos) << sent;
+    sent.clear();
+    showTempMin(std::vector<int32_t>{0, 0, 1, 1, 0}, 9, 4);
+    EXPECT_NE(sent.find("Temp Min.: 9"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("110"), std::string::npos) << sent;
+}
+
+}  // namespace
