@@ -131,7 +131,8 @@ int main() {
         std::printf("| %-24s | %5d | %10.6f | %12lld | %10.6f | %8s | %6s |%s\n",
                     "even 2..10000, odd goal", n, seconds, static_cast<long long>(passes), fast, "",
                     "", answered ? "" : " declined");
-        if (seconds > 10) break;
+        // Two more candidates take the enumeration about four times as long.
+        if (seconds * 4 > 10) break;
     }
     row("1..100000", makeInstance(1001, 1, 100000, 1, false, 7), false);
     row("1..100000, odd goal", makeInstance(1001, 1, 50000, 2, true, 8), false);
