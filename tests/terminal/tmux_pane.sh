@@ -19,14 +19,23 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts the shell in a pane of 80 columns and the given rows (25 by default).
+# How long the waits below wait before they fail, in tenths of a second.
+patience=100
+
+# Starts the shell in a pane of the given rows (25 by default) and columns (80 by default), in
+# place of the pane started before.
 start_pane() {
-    tm -f /dev/null new-session -d -x 80 -y "${1:-25}" -s rb \
+    tm kill-session -t rb >/dev/null 2>&1
+    tm -f /dev/null new-session -d -x "${2:-80}" -y "${1:-25}" -s rb \
         "env -i PATH='$PATH' HOME='$work' HISTFILE=/dev/null TERM=screen PS1='$ ' bash --norc --noprofile -i"
     wait_for_line '$'
 }
 
 pane() { tm capture-pane -p -t rb; }
+# The pane with all of its history above it.
+pane_and_history() { tm capture-pane -p -S - -t rb; }
+# The cursor as "row column visible" (row and column counted from 1; visible 1 or 0).
+cursor() { tm display -p -t rb '#{e|+:#{cursor_y},1} #{e|+:#{cursor_x},1} #{cursor_flag}'; }
 
 fail() {
     echo "FAIL: $*"
@@ -43,7 +52,7 @@ keys() { tm send-keys -t rb "$@"; }
 # Waits until a whole line of the pane (trailing blanks dropped) equals the text.
 wait_for_line() {
     local i
-    for i in $(seq 100); do
+    for i in $(seq "$patience"); do
         pane | sed 's/ *$//' | grep -Fxq -- "$1" && return 0
         sleep 0.1
     done
@@ -53,7 +62,7 @@ wait_for_line() {
 # Waits until the pane holds the text anywhere.
 wait_for_text() {
     local i
-    for i in $(seq 100); do
+    for i in $(seq "$patience"); do
         pane | grep -Fq -- "$1" && return 0
         sleep 0.1
     done
@@ -63,7 +72,7 @@ wait_for_text() {
 # Waits until the pane no longer holds the text.
 wait_for_gone() {
     local i
-    for i in $(seq 100); do
+    for i in $(seq "$patience"); do
         pane | grep -Fq -- "$1" || return 0
         sleep 0.1
     done
@@ -77,9 +86,67 @@ expect_status_and_cooked_terminal() {
     keys Enter
     wait_for_text "RESULT:"
     wait_for_line "RESULT:$1:icanon echo"
+    [ "$(cursor | cut -d' ' -f3)" = 1 ] || fail "the cursor is hidden"
+}
+
+# Turns every time of day into "hh:mm:ss", so that screens of two runs can be compared.
+mask_times() { sed 's/[0-9][0-9]:[0-9][0-9]:[0-9][0-9]/hh:mm:ss/g'; }
+
+# Waits until the pane's rows, trailing blanks dropped and times masked, equal the lines of the
+# file, cell by cell; the second argument names the screen in the failure.
+wait_for_screen() {
+    local i
+    for i in $(seq "$patience"); do
+        pane | sed 's/ *$//' | mask_times | cmp -s - "$1" && return 0
+        sleep 0.1
+    done
+    echo "FAIL: the pane differs from the expected screen ($2); expected < > shown"
+    pane | sed 's/ *$//' | mask_times | diff "$1" - | head -60
+    exit 1
+}
+
+# Writes the plain transcript's last page that begins with the line given, as 25 rows (the
+# rows below the last written one are blank).
+screen_from_transcript() {
+    awk -v first="$2" '
+        $0 == "\f" { if (top == first) last = page; page = ""; top = ""; n = 0; next }
+        { if (n++ == 0) top = $0; page = page $0 "\n" }
+        END { if (top == first) last = page; printf "%s", last }' "$1" >"$3"
+    [ -s "$3" ] || fail "no page '$2' in the transcript"
+    while [ "$(wc -l <"$3")" -lt 25 ]; do echo >>"$3"; done
+}
+
+# A search that takes some seconds: 27 receipts, one of them below 0 (so the literal
+# enumeration runs), all even against an odd goal (so no pass is exact), the goal above half
+# the total (the del method, after which the continue question comes next). Writes the file
+# and sets long_goal.
+write_long_search() {
+    printf '%s\n' 1076 1762 -1266 586 218 1126 1992 256 1282 298 1148 360 1574 1666 1800 494 \
+        586 1616 1618 318 978 296 812 1116 228 670 854 >"$1"
+    long_goal=11733
 }
 
 run_program() {
     type_text "$exe"
+    keys Enter
+}
+
+# Runs the program and types the dialogue up to the search: the goal, the file name, Enter
+# on the loading screen, N to the review question and N to the first goal question.
+dialogue_to_search() {
+    run_program
+    wait_for_line "Input Minimum Goal Line (=ref)?"
+    type_text "$1"
+    keys Enter
+    wait_for_line "Input a name of receipt file -->?"
+    type_text "$2"
+    keys Enter
+    wait_for_line "Hit Enter key"
+    keys Enter
+    wait_for_text "Do you want to correct these?"
+    type_text "N"
+    keys Enter
+    wait_for_line "Y..Yes / N..No"
+    type_text "N"
     keys Enter
 }
