@@ -60,6 +60,10 @@ void showScreenNow() {
     if (activeConsole.display) activeConsole.display->beforeWait(activeConsole.screen);
 }
 
+void keepScreenShown() {
+    if (activeConsole.display) activeConsole.display->duringWork(activeConsole.screen);
+}
+
 void locate(int row, int column) { locate(activeConsole.screen, row, column); }
 
 void printText(std::string_view text, PrintEnding ending) {

@@ -26,6 +26,9 @@ struct Display : ScreenListener {
     // Called right before the program waits for a key or a line, or goes on working for a while
     // without output (showScreenNow): must draw now.
     virtual void beforeWait(const Screen&) {}
+    // Called between the steps of a long computation without output: draws only when the
+    // display has asked for it (after a resize or a return from Ctrl-Z), and must be cheap.
+    virtual void duringWork(const Screen&) {}
     // Called once when the program ends, whichever way it ends.
     virtual void finish(const Screen&) {}
 };
@@ -77,6 +80,9 @@ void clearScreen();
 // Moves the screen onto the display now, as before a wait: for progress that the program
 // follows with work that prints nothing for a while.
 void showScreenNow();
+// Moves the screen onto the display again when the display asked for it; cheap enough for
+// every pass of a search.
+void keepScreenShown();
 // Moves the cursor; a row or column below 1 keeps the current one, a place off the screen is
 // refused.
 void locate(int row, int column);

@@ -181,6 +181,10 @@ void TerminalDisplay::beforeWait(const Screen& screen) {
     draw(screen);
 }
 
+void TerminalDisplay::duringWork(const Screen& screen) {
+    if (redrawRequested) draw(screen);
+}
+
 void TerminalDisplay::draw(const Screen& screen) {
     if (takeRedrawRequest()) {
         view.size = querySize();

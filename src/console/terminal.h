@@ -50,7 +50,8 @@ TerminalSize shownArea(const TerminalSize& size);
 void renderFrame(const Screen& screen, TerminalView& view, std::string& frame);
 
 // Draws the screen model on a terminal. Draws before every wait, and while output runs at most
-// every kDrawInterval; a resize or a return from Ctrl-Z makes the next draw a full one.
+// every kDrawInterval; a resize or a return from Ctrl-Z makes the next draw a full one, which a
+// long computation without output gets through duringWork.
 struct TerminalDisplay : Display {
     static constexpr std::chrono::milliseconds kDrawInterval{30};
 
@@ -70,6 +71,8 @@ struct TerminalDisplay : Display {
     void outputChanged(const Screen& screen) override;
     // Draws now.
     void beforeWait(const Screen& screen) override;
+    // Draws in full when the terminal was resized or resumed; else does nothing.
+    void duringWork(const Screen& screen) override;
     // Draws the last screen and puts the cursor on the line below it.
     void finish(const Screen& screen) override;
     // Draws now, in full when the terminal was resized or resumed.

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "console/console.h"
+
 namespace {
+
+// How many passes run between two looks at whether the display wants the screen again.
+constexpr int64_t kPassesBetweenScreenChecks = 1024;
 
 // ---- Add method: the combination holds the start candidate and what the pass takes ----
 
@@ -82,6 +87,9 @@ int64_t enumerateCombinations(CandidateList& candidates, ReceiptState& receiptSt
         int32_t advance;
         do {
             ++passes;
+            // A start position can take minutes: a resize or a return from Ctrl-Z is drawn
+            // within a few milliseconds, not at the next start position.
+            if (passes % kPassesBetweenScreenChecks == 0) keepScreenShown();
             rules.startPass(pass, start);
             advance = n;
             for (int32_t j = start + 1; j <= n; ++j) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,23 @@ TEST_F(ProgressDisplay, EachProgressStepReachesTheTerminalAtOnce) {
     showTempMin(std::vector<int32_t>{0, 0, 1, 1, 0}, 9, 4);
     EXPECT_NE(sent.find("Temp Min.: 9"), std::string::npos) << sent;
     EXPECT_NE(sent.find("110"), std::string::npos) << sent;
+}
+
+TEST_F(ProgressDisplay, WorkWithoutOutputDrawsOnlyWhenTheTerminalAsksForIt) {
+    showSearchHeader(4, 8, kAddTexts);
+    printText("changed", PrintEnding::None);
+    sent.clear();
+    keepScreenShown();
+    EXPECT_EQ(sent, "") << "nothing asked for a redraw";
+
+    TerminalGuard guard(-1, -1);
+    std::raise(SIGWINCH);
+    keepScreenShown();
+    EXPECT_NE(sent.find("\x1b[2J"), std::string::npos) << "not drawn in full: " << sent;
+    EXPECT_NE(sent.find("changed"), std::string::npos) << sent;
+    sent.clear();
+    keepScreenShown();
+    EXPECT_EQ(sent, "") << "drawn twice for one resize";
 }
 
 }  // namespace
