@@ -1,0 +1,146 @@
+// The whole program on arbitrary standard input, split into lines as a line-mode terminal would
+// give them, with a fixed clock and the plain transcript kept. The program runs in a folder of
+// its own that holds two receipt files: "r" (four amounts) and "m" (998 amounts, so that adding
+// on the review screen meets the capacity).
+//
+// Checked: runProgram returns 0 or 1; before every line is read the cursor is on the screen and
+// no review page shows an entry number above kMaxReceipts; the transcript holds no control
+// bytes but line feeds and form feeds.
+//
+// Keeping a run short: the input is cut to 4 KB; "/" and ":" are replaced, so that a typed name
+// can only name the files of the folder (no paths, no "CONS:" reading amounts from the
+// keyboard); and an input that holds a "-" (the only way to a negative amount, for which the
+// search is the full enumeration, exponential in the number of receipts) is cut to 24 lines
+// and runs in a folder without "m".
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/line_input.h"
+#include "console/transcript.h"
+#include "fuzz_support.h"
+#include "main/program.h"
+#include "receipts/receipt_list.h"
+
+namespace {
+
+constexpr size_t kMaxInput = 4096;
+constexpr size_t kMaxLinesWithNegative = 24;
+constexpr std::string_view kReviewTitle = "<< Calclution of receipt (untill 80 sheets)>>";
+
+std::string fullFolder;   // "r" and "m"
+std::string smallFolder;  // "r" only
+std::string startFolder;  // where libFuzzer was started; its paths are relative to it
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string makeFolder(const char* suffix) {
+    std::string folder =
+        std::string(P_tmpdir) + "/receipt-fuzz-" + std::to_string(getpid()) + suffix;
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        fuzzFailure("mkdir", __FILE__, __LINE__);
+    writeFile(folder + "/r", "30\n50\n70\n40\n");
+    return folder;
+}
+
+// Returns the lines of the input as fgets would give them, without their line ends.
+std::vector<std::string> splitLines(std::string text) {
+    for (char& c : text) {
+        if (c == '/' || c == ':') c = '_';
+    }
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        const bool last = end == std::string::npos;
+        if (last) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Checks the screen each time the program waits for a line.
+struct CheckingKeyboard : ScriptedKeyboard {
+    using ScriptedKeyboard::ScriptedKeyboard;
+    std::optional<std::string> readLine(Console& console) override {
+        const Screen& screen = console.screen;
+        FUZZ_CHECK(screen.row >= 1 && screen.row <= kScreenRows);
+        FUZZ_CHECK(screen.column >= 1 && screen.column <= kScreenColumns);
+        if (screen.rowText(1) == kReviewTitle) {
+            // Entries read "nnn : amount" from row 4 on, in columns of 21.
+            for (int r = 4; r <= kScreenRows; ++r) {
+                const std::string text = screen.rowText(r);
+                for (size_t at = text.find(" : "); at != std::string::npos;
+                     at = text.find(" : ", at + 3)) {
+                    size_t first = at;
+                    while (first > 0 && text[first - 1] >= '0' && text[first - 1] <= '9')
+                        --first;
+                    if (first == at) continue;
+                    const long k = std::strtol(text.c_str() + first, nullptr, 10);
+                    FUZZ_CHECK(k >= 1 && k <= kMaxReceipts);
+                }
+            }
+        }
+        return ScriptedKeyboard::readLine(console);
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    startFolder = std::filesystem::current_path().string();
+    fullFolder = makeFolder("-full");
+    smallFolder = makeFolder("-small");
+    std::string many;
+    for (int k = 1; k <= 998; ++k)
+        many += std::to_string(k * 7 % 500 + 1) + "\n";
+    writeFile(fullFolder + "/m", many);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(fullFolder, ignored);
+        std::filesystem::remove_all(smallFolder, ignored);
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), std::min(size, kMaxInput));
+    std::vector<std::string> lines = splitLines(input);
+    const bool negative = input.find('-') != std::string::npos;
+    if (negative && lines.size() > kMaxLinesWithNegative) lines.resize(kMaxLinesWithNegative);
+    if (chdir((negative ? smallFolder : fullFolder).c_str()) != 0)
+        fuzzFailure("chdir", __FILE__, __LINE__);
+
+    CheckingKeyboard keyboard(lines);
+    std::string transcript;
+    TranscriptDisplay display([&](std::string_view text) { transcript.append(text); });
+    resetConsole(&keyboard, &display);
+    console().clock = [] { return std::string("12:34:56"); };
+    const int status = runProgram();
+    display.finish(console().screen);
+    const Screen screen = console().screen;
+    resetConsole(nullptr, nullptr);
+    if (chdir(startFolder.c_str()) != 0) fuzzFailure("chdir", __FILE__, __LINE__);
+
+    FUZZ_CHECK(status == 0 || status == 1);
+    // Status 1 is the end of the input; with lines left over, the program ended by itself.
+    FUZZ_CHECK(status == 1 ? keyboard.lines.empty() : true);
+    FUZZ_CHECK(screen.row >= 1 && screen.row <= kScreenRows);
+    FUZZ_CHECK(screen.column >= 1 && screen.column <= kScreenColumns);
+    FUZZ_CHECK(onlyPrintableOr(transcript, "\n\f"));
+    return 0;
+}

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang++, AddressSanitizer and UndefinedBehaviorSanitizer) and
+# runs each of them on its seed corpus.
+#
+#   scripts/fuzz.sh smoke [build-dir]         a fixed number of runs per target (FUZZ_RUNS sets
+#                                             one number for all)
+#   scripts/fuzz.sh long SECONDS [build-dir]  SECONDS of fuzzing per target
+#
+# The build directory defaults to build-fuzz in the repository. New inputs that a target finds
+# go to <build-dir>/corpus/<target>, next to the seeds, which are only read; a crash, leak or
+# broken invariant stops the script with status 1 and leaves the input in
+# <build-dir>/findings/<target>/. FUZZ_TARGETS narrows the run to some of the targets.
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+mode=${1:-smoke}
+case "$mode" in
+  smoke)
+    build=${2:-$repo/build-fuzz}
+    limit=()
+    ;;
+  long)
+    seconds=${2:?usage: scripts/fuzz.sh long SECONDS [build-dir]}
+    build=${3:-$repo/build-fuzz}
+    limit=(-max_total_time="$seconds")
+    ;;
+  *)
+    echo "usage: scripts/fuzz.sh smoke [build-dir] | long SECONDS [build-dir]" >&2
+    exit 2
+    ;;
+esac
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
+
+cmake -S "$repo" -B "$build" -DRB_FUZZ=ON -DRB_TESTS=OFF -DRB_BENCH=OFF \
+  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+targets=${FUZZ_TARGETS:-"tokens loader keys print_using dialogue"}
+for target in $targets; do
+  cmake --build "$build" -j"$(nproc)" --target "${target}_fuzz" >/dev/null
+done
+
+# Inputs longer than a line of the program or a small file find nothing more, and cost time.
+declare -A maxLength=([tokens]=2048 [loader]=4096 [keys]=1024 [print_using]=512 [dialogue]=4096)
+# A key stream draws a frame per key, which makes the key target the slowest per run.
+declare -A smokeRuns=([tokens]=20000 [loader]=10000 [keys]=3000 [print_using]=20000 [dialogue]=10000)
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+status=0
+for target in $targets; do
+  corpus=$build/corpus/$target
+  findings=$build/findings/$target
+  mkdir -p "$corpus" "$findings"
+  log=$build/findings/$target.log
+  started=$(date +%s)
+  runLimit=("${limit[@]}")
+  [[ $mode == smoke ]] && runLimit=(-runs="${FUZZ_RUNS:-${smokeRuns[$target]}}")
+  if "$build/fuzz/${target}_fuzz" "${runLimit[@]}" -max_len="${maxLength[$target]}" -timeout=30 \
+      -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/" \
+      "$corpus" "$repo/tests/fuzz/corpus/$target" >"$log" 2>&1; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    echo "$target: ${runs:-?} runs in $(($(date +%s) - started)) s, no finding"
+  else
+    echo "$target: FINDING after $(($(date +%s) - started)) s; log $log, input in $findings/" >&2
+    grep -m1 -E "ERROR|invariant broken|runtime error" "$log" >&2 || true
+    status=1
+  fi
+done
+exit $status
