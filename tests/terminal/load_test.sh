@@ -53,6 +53,8 @@ for ((i = 0; i < 20000; i++)); do
     fi
 done
 [ -n "$ended" ] || fail "the program did not end after $answers answers"
+# The shell takes the terminal back a moment before its prompt shows.
+wait_for_line '$'
 [ "$answers" -gt 500 ] || fail "only $answers questions were answered"
 
 # The program's 25 rows stand right above the shell prompt that follows it.
