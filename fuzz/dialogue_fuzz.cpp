@@ -80,17 +80,20 @@ struct CheckingKeyboard : ScriptedKeyboard {
         const Screen& screen = console.screen;
         FUZZ_CHECK(screen.row >= 1 && screen.row <= kScreenRows);
         FUZZ_CHECK(screen.column >= 1 && screen.column <= kScreenColumns);
-        if (screen.rowText(1) == kReviewTitle) {
-            // Entries read "nnn : amount" from row 4 on, in columns of 21.
-            for (int r = 4; r <= kScreenRows; ++r) {
+        // A review page: entries "nnn : amount" at rows 4 to 23, columns 1, 22, 43 and 64 (the
+        // entry whose amount is asked for reads " nnnn : ", from printInt).
+        // Row 3 stays empty unless a long answer wrapped down over the list.
+        if (screen.rowText(1) == kReviewTitle && screen.rowText(3).empty()) {
+            for (int r = 4; r <= 23; ++r) {
                 const std::string text = screen.rowText(r);
-                for (size_t at = text.find(" : "); at != std::string::npos;
-                     at = text.find(" : ", at + 3)) {
-                    size_t first = at;
-                    while (first > 0 && text[first - 1] >= '0' && text[first - 1] <= '9')
-                        --first;
-                    if (first == at) continue;
-                    const long k = std::strtol(text.c_str() + first, nullptr, 10);
+                for (size_t column = 0; column < text.size(); column += 21) {
+                    const size_t digits = text.find_first_not_of(' ', column);
+                    if (digits == std::string::npos || digits >= column + 4) continue;
+                    const size_t separator = text.find(" :", digits);
+                    FUZZ_CHECK(separator != std::string::npos && separator <= column + 5);
+                    const std::string number = text.substr(digits, separator - digits);
+                    FUZZ_CHECK(number.find_first_not_of("0123456789") == std::string::npos);
+                    const long k = std::strtol(number.c_str(), nullptr, 10);
                     FUZZ_CHECK(k >= 1 && k <= kMaxReceipts);
                 }
             }
