@@ -58,7 +58,10 @@ bool fileAtEnd(OpenFile& file) {
         case OpenFile::Kind::Disk:
             break;
     }
-    if (file.length >= 0) return file.position >= file.length;
+    if (file.length >= 0 && file.position >= file.length) return true;
+    // Also short of its length, a file's data ends where reading does: it may hold less than it
+    // said when it was opened (cut short meanwhile, a kernel file that reports a whole page, a
+    // read error), and its end position would never come.
     const int c = std::getc(file.stream);
     if (c == EOF) return true;
     std::ungetc(c, file.stream);

@@ -1,6 +1,7 @@
 // The file table: files opened for reading under the numbers 1 to 255, read byte by byte
 // through the token reader. A disk file's end is reached when the read position reaches the
-// length it had when it was opened; a stream without a length (a pipe) looks one byte ahead.
+// length it had when it was opened, or earlier when no byte is left (a file that holds less
+// than its length); a stream without a length (a pipe) looks one byte ahead.
 // The name "CONS:" reads typed lines from the keyboard instead.
 #pragma once
 

@@ -458,3 +458,68 @@ TEST(HostileFiles, AMillionAmounts) {
               "* Error: Data number is out of limit. Plese change until  1001 . *\n"
               "Hit Enter key\n");
 }
+
+// A file that holds less than the length it had when it was opened (cut short while it is read,
+// or a kernel file that reports a page of length for a few bytes of data) ends where its data
+// ends, as the same bytes from a pipe would; the read position never reaches the length.
+TEST(HostileFiles, FileCutShortWhileItIsRead) {
+    TempDir dir;
+    std::string content;
+    for (int k = 0; k < 10000; ++k)
+        content += "7\n";
+    const std::string name = dir.file("shrinking.txt", content);
+
+    // Cuts the file to nothing once the first value is on the screen, after the first read
+    // has filled the stream buffer; gives up on a loader that shows more values than the file
+    // ever held.
+    struct CuttingDisplay : TranscriptDisplay {
+        std::string name;
+        bool cut = false;
+        bool gaveUp = false;
+        size_t lines = 0;
+        std::vector<std::string> tail;
+        explicit CuttingDisplay(const std::string& n)
+            : TranscriptDisplay([this](std::string_view text) {
+                  if (gaveUp) return;
+                  for (const char c : text)
+                      lines += c == '\n';
+                  if (lines > 20000) {
+                      gaveUp = true;
+                      throw ProgramEnd{-2};
+                  }
+                  tail.emplace_back(text);
+                  if (tail.size() > 8) tail.erase(tail.begin());
+              }),
+              name(n) {}
+        void outputChanged(const Screen& screen) override {
+            if (!cut && !screen.rowText(4).empty()) cut = ::truncate(name.c_str(), 0) == 0;
+        }
+    } display(name);
+    ScriptedKeyboard keyboard({name, ""});
+    resetConsole(&keyboard, &display);
+    ReceiptList receipts;
+    int status = -1;
+    try {
+        loadReceiptFile(receipts);
+    } catch (const ProgramEnd& end) {
+        status = end.status;
+    }
+    display.finish(console().screen);
+    resetConsole(nullptr, nullptr);
+    ASSERT_TRUE(display.cut);
+    ASSERT_FALSE(display.gaveUp) << "the loader went on reading past the end of the data";
+
+    // What was read before the cut stays read: the values that the stream buffer held.
+    std::string all;
+    for (const std::string& t : display.tail)
+        all += t;
+    const size_t count = all.find("Amount of Data= ");
+    ASSERT_NE(count, std::string::npos) << all;
+    const size_t shown = std::stoul(all.substr(count + 16));
+    EXPECT_GT(shown, 1u);
+    EXPECT_LE(shown, 10000u);
+    EXPECT_NE(all.find(valueLine(shown, 7) + "\nAmount of Data= "), std::string::npos) << all;
+    EXPECT_EQ(status, shown > kMaxReceipts ? 0 : -1);
+    for (int32_t k = 1; k <= receipts.count; ++k)
+        ASSERT_EQ(receipts.amounts[k], 7) << k;
+}
