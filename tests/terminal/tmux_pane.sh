@@ -40,7 +40,7 @@ cursor() { tm display -p -t rb '#{e|+:#{cursor_y},1} #{e|+:#{cursor_x},1} #{curs
 fail() {
     echo "FAIL: $*"
     echo "---- pane ----"
-    pane
+    pane 2>/dev/null
     echo "--------------"
     exit 1
 }
@@ -79,9 +79,24 @@ wait_for_gone() {
     fail "text '$1' stays"
 }
 
+# Waits until the shell is back and shows its prompt at the cursor, so that what is typed next
+# goes to the shell and not to a program that is still on its way out.
+wait_for_shell() {
+    local i row column
+    for i in $(seq "$patience"); do
+        if [ "$(tm display -p -t rb '#{pane_current_command}')" = bash ]; then
+            read -r row column _ < <(cursor)
+            [ "$column" = 3 ] && [ "$(pane | sed -n "${row}p" | sed 's/ *$//')" = '$' ] && return 0
+        fi
+        sleep 0.1
+    done
+    fail "the program does not end, or the shell shows no prompt"
+}
+
 # After the program has ended: checks its exit status and that the terminal is back in its
 # usual mode (canonical input with echo), as the shell in the same pane sees it.
 expect_status_and_cooked_terminal() {
+    wait_for_shell
     type_text 'printf "RESULT:%s:%s\n" "$?" "$(stty -a | tr " ;" "\n\n" | grep -xE -- "-?(icanon|echo)" | tr "\n" " ")"'
     keys Enter
     wait_for_text "RESULT:"
