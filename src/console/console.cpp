@@ -56,10 +56,6 @@ void clearScreen() {
     changed();
 }
 
-void showScreenNow() {
-    if (activeConsole.display) activeConsole.display->beforeWait(activeConsole.screen);
-}
-
 void keepScreenShown() {
     if (activeConsole.display) activeConsole.display->duringWork(activeConsole.screen);
 }

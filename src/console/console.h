@@ -23,11 +23,11 @@ struct Display : ScreenListener {
     virtual void screenSizeSet(const Screen&) {}
     // Called after any output; may draw, but no more often than every few tens of ms.
     virtual void outputChanged(const Screen&) {}
-    // Called right before the program waits for a key or a line, or goes on working for a while
-    // without output (showScreenNow): must draw now.
+    // Called right before the program waits for a key or a line: must draw now.
     virtual void beforeWait(const Screen&) {}
-    // Called between the steps of a long computation without output: draws only when the
-    // display has asked for it (after a resize or a return from Ctrl-Z), and must be cheap.
+    // Called between the steps of a long computation without output: draws what outputChanged
+    // held back once its interval has passed, or what a resize or a return from Ctrl-Z asks
+    // for; must be cheap.
     virtual void duringWork(const Screen&) {}
     // Called once when the program ends, whichever way it ends.
     virtual void finish(const Screen&) {}
@@ -77,11 +77,8 @@ void resetConsole(Keyboard* keyboard, Display* display);
 void setScreenSize(int columns, int rows);
 // Blanks the screen and puts the cursor at row 1, column 1.
 void clearScreen();
-// Moves the screen onto the display now, as before a wait: for progress that the program
-// follows with work that prints nothing for a while.
-void showScreenNow();
-// Moves the screen onto the display again when the display asked for it; cheap enough for
-// every pass of a search.
+// Lets the display catch up with the screen during work that prints nothing for a while;
+// cheap enough to call every few thousand passes of a search.
 void keepScreenShown();
 // Moves the cursor; a row or column below 1 keeps the current one, a place off the screen is
 // refused.

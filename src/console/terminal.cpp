@@ -173,8 +173,11 @@ volatile std::sig_atomic_t shownRows = 0;
 }  // namespace
 
 void TerminalDisplay::outputChanged(const Screen& screen) {
-    if (redrawRequested || std::chrono::steady_clock::now() - lastDraw >= kDrawInterval)
+    if (redrawRequested || std::chrono::steady_clock::now() - lastDraw >= kDrawInterval) {
         draw(screen);
+    } else {
+        heldBack = true;
+    }
 }
 
 void TerminalDisplay::beforeWait(const Screen& screen) {
@@ -182,7 +185,9 @@ void TerminalDisplay::beforeWait(const Screen& screen) {
 }
 
 void TerminalDisplay::duringWork(const Screen& screen) {
-    if (redrawRequested) draw(screen);
+    if (redrawRequested ||
+        (heldBack && std::chrono::steady_clock::now() - lastDraw >= kDrawInterval))
+        draw(screen);
 }
 
 void TerminalDisplay::draw(const Screen& screen) {
@@ -195,6 +200,7 @@ void TerminalDisplay::draw(const Screen& screen) {
     if (!frame.empty()) write(frame);
     noteShownRows(shownArea(view.size).rows);
     lastDraw = std::chrono::steady_clock::now();
+    heldBack = false;
 }
 
 void TerminalDisplay::finish(const Screen& screen) {

@@ -50,8 +50,9 @@ TerminalSize shownArea(const TerminalSize& size);
 void renderFrame(const Screen& screen, TerminalView& view, std::string& frame);
 
 // Draws the screen model on a terminal. Draws before every wait, and while output runs at most
-// every kDrawInterval; a resize or a return from Ctrl-Z makes the next draw a full one, which a
-// long computation without output gets through duringWork.
+// every kDrawInterval; output held back by that pacing is drawn by duringWork once the interval
+// has passed, so the last progress step before a long silent computation still shows. A resize
+// or a return from Ctrl-Z makes the next draw a full one.
 struct TerminalDisplay : Display {
     static constexpr std::chrono::milliseconds kDrawInterval{30};
 
@@ -60,6 +61,7 @@ struct TerminalDisplay : Display {
     TerminalView view;
     bool resizeRequested = false;  // the resize request has been sent
     std::chrono::steady_clock::time_point lastDraw{};
+    bool heldBack = false;  // output came after the last frame and is not drawn yet
 
     // Draws on the terminal open as fd.
     explicit TerminalDisplay(int fd);
@@ -71,7 +73,8 @@ struct TerminalDisplay : Display {
     void outputChanged(const Screen& screen) override;
     // Draws now.
     void beforeWait(const Screen& screen) override;
-    // Draws in full when the terminal was resized or resumed; else does nothing.
+    // Draws output held back once kDrawInterval has passed, and draws in full when the terminal
+    // was resized or resumed; else does nothing.
     void duringWork(const Screen& screen) override;
     // Draws the last screen and puts the cursor on the line below it.
     void finish(const Screen& screen) override;

@@ -7,7 +7,7 @@
 
 namespace {
 
-// How many passes run between two looks at whether the display wants the screen again.
+// How many passes run between two chances for the display to catch up with the screen.
 constexpr int64_t kPassesBetweenScreenChecks = 1024;
 
 // ---- Add method: the combination holds the start candidate and what the pass takes ----
@@ -87,8 +87,8 @@ int64_t enumerateCombinations(CandidateList& candidates, ReceiptState& receiptSt
         int32_t advance;
         do {
             ++passes;
-            // A start position can take minutes: a resize or a return from Ctrl-Z is drawn
-            // within a few milliseconds, not at the next start position.
+            // A start position can take minutes without output: the last progress step, a
+            // resize or a return from Ctrl-Z reach the terminal within a few milliseconds.
             if (passes % kPassesBetweenScreenChecks == 0) keepScreenShown();
             rules.startPass(pass, start);
             advance = n;

@@ -77,14 +77,12 @@ void showSearchHeader(int32_t n, int64_t goal, const SearchTexts& texts) {
     printText(kGoalLabel, PrintEnding::None);
     printInt(goal, PrintEnding::None);
     printText(texts.methodLabel, PrintEnding::Newline);
-    showScreenNow();
 }
 
 void showStartPosition(int32_t startPosition) {
     locate(kStartPositionRow, 1);
     printText(kStartPositionLabel, PrintEnding::None);
     printInt(startPosition, PrintEnding::Newline);
-    showScreenNow();
 }
 
 void showTempMin(const std::vector<int32_t>& skipFlags, int64_t value, int32_t n) {
@@ -96,7 +94,6 @@ void showTempMin(const std::vector<int32_t>& skipFlags, int64_t value, int32_t n
     for (int32_t j = 2; j <= last; ++j)
         printUsing(kFlagPattern, {skipFlags[j]}, PrintEnding::None);
     skipColumns(82 - n);
-    showScreenNow();
 }
 
 void recordBest(int64_t value, SearchFrame& frame, int32_t n, const PositionArray& receiptPos,

@@ -37,8 +37,7 @@ void orderCandidates(CandidateList& candidates, const SearchTexts& texts);
 // Moves entries 1 to n into ascending order of amount, each position travelling with its
 // amount, by the exchange order that decides which of equal amounts comes first.
 void sortCandidates(AmountArray& amounts, PositionArray& positions, int32_t n);
-// Writes rows 1 and 2 of the progress screen (the title, n, the goal and the method label) and
-// shows them at once, as the progress steps below do: the search prints nothing in between.
+// Writes rows 1 and 2 of the progress screen: the title, n, the goal and the method label.
 void showSearchHeader(int32_t n, int64_t goal, const SearchTexts& texts);
 // Writes row 3 of the progress screen: the start position.
 void showStartPosition(int32_t startPosition);

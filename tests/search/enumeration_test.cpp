@@ -116,3 +116,30 @@ TEST(EnumerateCombinations, BothMethodsFindTheLeastExcess) {
 }
 
 }  // namespace
+
+TEST(Enumeration, LetsTheDisplayCatchUpDuringLongStartPositions) {
+    // Counts the chances the enumeration gives the display while it prints nothing.
+    struct CountingDisplay : Display {
+        int catchUps = 0;
+        void duringWork(const Screen&) override { ++catchUps; }
+    } display;
+    resetConsole(nullptr, &display);
+    CandidateList candidates;
+    ReceiptState states{};
+    const int32_t n = 16;
+    int64_t total = 0;
+    for (int32_t j = 1; j <= n; ++j) {
+        candidates.amounts[j] = 2 * j;  // even amounts against an odd goal: nothing is exact
+        candidates.receiptPos[j] = j;
+        states[j] = j;
+        total += candidates.amounts[j];
+    }
+    candidates.candidateCount = n;
+    SearchFrame frame;
+    frame.skipFlags.assign(n + 1, 0);
+    const int64_t passes =
+        enumerateCombinations(candidates, states, total / 2 - 1, total, frame, kAddPassRules);
+    resetConsole(nullptr, nullptr);
+    ASSERT_GT(passes, 10000);
+    EXPECT_GE(display.catchUps, passes / 2048);
+}

@@ -1,6 +1,6 @@
 // The progress screen of a search on a real terminal: the enumeration prints nothing between
-// start positions and records, so each of those must reach the terminal at once, not wait for
-// output that may not come for minutes.
+// start positions and records, so what the display's pacing held back must still reach the
+// terminal during the silent work that follows, without a frame for every step.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -30,24 +30,36 @@ struct ProgressDisplay : ::testing::Test {
     void TearDown() override { resetConsole(nullptr, nullptr); }
 };
 
-TEST_F(ProgressDisplay, EachProgressStepReachesTheTerminalAtOnce) {
+TEST_F(ProgressDisplay, HeldBackProgressIsDrawnOnceTheIntervalHasPassed) {
+    // A burst of progress right after a frame is held back, and the work that follows gets it
+    // drawn only after the interval.
+    display.lastDraw = std::chrono::steady_clock::now();
     showSearchHeader(4, 8, kAddTexts);
-    EXPECT_NE(sent.find("Target = 4 / Goal =  8yen (Add method)"), std::string::npos) << sent;
-    sent.clear();
     showStartPosition(1);
-    EXPECT_NE(sent.find("I = 1"), std::string::npos) << sent;
-    sent.clear();
     showTempMin(std::vector<int32_t>{0, 0, 1, 1, 0}, 9, 4);
+    keepScreenShown();
+    EXPECT_EQ(sent, "") << "drawn within the interval";
+
+    display.lastDraw = std::chrono::steady_clock::now() - 2 * TerminalDisplay::kDrawInterval;
+    keepScreenShown();
+    EXPECT_NE(sent.find("Target = 4 / Goal =  8yen (Add method)"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("I = 1"), std::string::npos) << sent;
     EXPECT_NE(sent.find("Temp Min.: 9"), std::string::npos) << sent;
     EXPECT_NE(sent.find("110"), std::string::npos) << sent;
+
+    // Nothing new: the next chance to catch up draws nothing.
+    sent.clear();
+    display.lastDraw = std::chrono::steady_clock::now() - 2 * TerminalDisplay::kDrawInterval;
+    keepScreenShown();
+    EXPECT_EQ(sent, "");
 }
 
-TEST_F(ProgressDisplay, WorkWithoutOutputDrawsOnlyWhenTheTerminalAsksForIt) {
+TEST_F(ProgressDisplay, WorkWithoutOutputDrawsInFullAfterAResize) {
     showSearchHeader(4, 8, kAddTexts);
     printText("changed", PrintEnding::None);
     sent.clear();
     keepScreenShown();
-    EXPECT_EQ(sent, "") << "nothing asked for a redraw";
+    EXPECT_EQ(sent, "") << "drawn within the interval, with no resize";
 
     TerminalGuard guard(-1, -1);
     std::raise(SIGWINCH);
