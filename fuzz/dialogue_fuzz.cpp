@@ -7,6 +7,9 @@
 // no review page shows an entry number above kMaxReceipts; the transcript holds no control
 // bytes but line feeds and form feeds.
 //
+// The folders are the same for every run of the target (libFuzzer's exits skip any clean-up),
+// and are written afresh when it starts.
+//
 // Keeping a run short: the input is cut to 4 KB; "/" and ":" are replaced, so that a typed name
 // can only name the files of the folder (no paths, no "CONS:" reading amounts from the
 // keyboard); and an input that holds a "-" (the only way to a negative amount, for which the
@@ -47,7 +50,7 @@ void writeFile(const std::string& path, const std::string& text) {
 
 std::string makeFolder(const char* suffix) {
     std::string folder =
-        std::string(P_tmpdir) + "/receipt-fuzz-" + std::to_string(getpid()) + suffix;
+        std::string(P_tmpdir) + "/receipt-fuzz-" + std::to_string(getuid()) + suffix;
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         fuzzFailure("mkdir", __FILE__, __LINE__);
     writeFile(folder + "/r", "30\n50\n70\n40\n");
@@ -112,11 +115,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     for (int k = 1; k <= 998; ++k)
         many += std::to_string(k * 7 % 500 + 1) + "\n";
     writeFile(fullFolder + "/m", many);
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(fullFolder, ignored);
-        std::filesystem::remove_all(smallFolder, ignored);
-    });
     return 0;
 }
 
