@@ -161,12 +161,15 @@ class SuffixSums {
         }
     }
 
-    // Returns R_j, for j from 1 to n + 1.
-    BitsetView at(int32_t j) {
+    // Returns R_j, for j from 1 to n + 1, exact at least up to bit highestBit. The low bits of
+    // a sum set depend only on the low bits of the set it grows from, so a block is rebuilt
+    // only up to the highest bit asked for; the walk asks for ever lower bits.
+    BitsetView at(int32_t j, int64_t highestBit) {
         if (kept_[j].words) return {kept_[j].words.get(), kept_[j].size};
         const int32_t first = 1 + ((j - 1) / block_) * block_;
-        if (first != blockFirst_) rebuildBlock(first);
-        return {blockSets_[j - first].data(), activeWords(s_, j)};
+        const size_t needed = static_cast<size_t>(std::max<int64_t>(highestBit, 0) / kWordBits + 1);
+        if (first != blockFirst_ || needed > blockWords_) rebuildBlock(first, needed);
+        return {blockSets_[j - first].data(), std::min(activeWords(s_, j), blockWords_)};
     }
 
   private:
@@ -203,19 +206,20 @@ class SuffixSums {
         if (used != 0 && size == words_) set[size - 1] &= (Word{1} << used) - 1;
     }
 
-    void rebuildBlock(int32_t first) {
+    void rebuildBlock(int32_t first, size_t words) {
         const int32_t top = std::min(first + block_, n_ + 1);
         blockSets_.resize(block_);
-        BitsetView above = at(top);
+        BitsetView above{kept_[top].words.get(), std::min(kept_[top].size, words)};
         for (int32_t j = top - 1; j >= first; --j) {
             std::vector<Word>& set = blockSets_[j - first];
-            const size_t active = activeWords(s_, j);
+            const size_t active = std::min(activeWords(s_, j), words);
             if (set.size() < active) set.resize(active);
             shiftOrInto(set.data(), active, above.words, above.size, shiftOf(j));
             maskTop(set.data(), active);
             above = {set.data(), active};
         }
         blockFirst_ = first;
+        blockWords_ = words;
     }
 
     const Scaled& s_;
@@ -225,6 +229,7 @@ class SuffixSums {
     std::vector<Kept> kept_;                    // entry j: R_j when it is kept
     std::vector<std::vector<Word>> blockSets_;  // R_first .. R_{first + block - 1}
     int32_t blockFirst_ = 0;
+    size_t blockWords_ = 0;  // how many low words of the block's bitsets are exact
 };
 
 bool bitAt(BitsetView set, int64_t index) {
@@ -336,7 +341,7 @@ std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t
                 pass.inPass[j] = 1;
                 break;
             }
-            const BitsetView rest = sums.at(j + 1);
+            const BitsetView rest = sums.at(j + 1, shortfall + excess);
             const bool take =
                 pass.exact ? bitAt(rest, shortfall - s.a[j]) : !bitAt(rest, shortfall + excess);
             if (take) {
@@ -358,7 +363,7 @@ std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t
                 pass.inPass[j] = 1;
                 break;
             }
-            if (bitAt(sums.at(j + 1), room - s.a[j] - best)) {
+            if (bitAt(sums.at(j + 1, room - best), room - s.a[j] - best)) {
                 pass.inPass[j] = 1;
                 room -= s.a[j];
             } else {
