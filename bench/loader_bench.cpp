@@ -17,7 +17,8 @@ std::string makeFile(int values) {
     const auto path = std::filesystem::temp_directory_path() /
                       ("rb-bench-" + std::to_string(getpid()) + "-" + std::to_string(values));
     std::ofstream out(path);
-    for (int i = 1; i <= values; ++i) out << (i * 37 % 100000) << '\n';
+    for (int i = 1; i <= values; ++i)
+        out << (i * 37 % 100000) << '\n';
     return path.string();
 }
 
@@ -39,8 +40,8 @@ void BM_LoadReceiptFile(benchmark::State& state) {
         resetConsole(nullptr, nullptr);
         benchmark::DoNotOptimize(receipts.count);
     }
-    state.counters["values/s"] =
-        benchmark::Counter(static_cast<double>(values), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["values/s"] = benchmark::Counter(static_cast<double>(values),
+                                                    benchmark::Counter::kIsIterationInvariantRate);
     benchmark::DoNotOptimize(written);
     std::filesystem::remove(name);
 }

@@ -27,11 +27,15 @@ std::string nextToken(TokenKind kind) {
     return readToken(reader, kind);
 }
 
-bool validFileNumber(int number) { return number >= 1 && number <= kMaxFileNumber; }
+bool validFileNumber(int number) {
+    return number >= 1 && number <= kMaxFileNumber;
+}
 
 }  // namespace
 
-Console& console() { return activeConsole; }
+Console& console() {
+    return activeConsole;
+}
 
 void resetConsole(Keyboard* keyboard, Display* display) {
     closeFile(0);
@@ -44,7 +48,9 @@ void resetConsole(Keyboard* keyboard, Display* display) {
     activeConsole.clock = nullptr;
 }
 
-void endProgram(int status) { throw ProgramEnd{status}; }
+void endProgram(int status) {
+    throw ProgramEnd{status};
+}
 
 void setScreenSize(int, int) {
     // The model is always 80 by 25; the display decides how to show it on the real terminal.
@@ -60,7 +66,9 @@ void keepScreenShown() {
     if (activeConsole.display) activeConsole.display->duringWork(activeConsole.screen);
 }
 
-void locate(int row, int column) { locate(activeConsole.screen, row, column); }
+void locate(int row, int column) {
+    locate(activeConsole.screen, row, column);
+}
 
 void printText(std::string_view text, PrintEnding ending) {
     printText(activeConsole.screen, text, ending);
@@ -73,9 +81,13 @@ void printInt(int64_t value, PrintEnding ending) {
     printText(text, ending);
 }
 
-std::string spaces(int n) { return n > 0 ? std::string(n, ' ') : std::string(); }
+std::string spaces(int n) {
+    return n > 0 ? std::string(n, ' ') : std::string();
+}
 
-void skipColumns(int n) { skipColumns(activeConsole.screen, n); }
+void skipColumns(int n) {
+    skipColumns(activeConsole.screen, n);
+}
 
 std::string timeOfDay() {
     if (activeConsole.clock) return activeConsole.clock();
@@ -101,11 +113,17 @@ void inputLine(std::string_view prompt, bool withQuestionMark) {
     c.inputBuffer.text = std::move(*line);
 }
 
-int32_t readInt() { return tokenToInt(nextToken(TokenKind::Number)); }
+int32_t readInt() {
+    return tokenToInt(nextToken(TokenKind::Number));
+}
 
-std::string readText() { return nextToken(TokenKind::Text); }
+std::string readText() {
+    return nextToken(TokenKind::Text);
+}
 
-std::string inkey() { return activeConsole.keyboard ? activeConsole.keyboard->inkey() : ""; }
+std::string inkey() {
+    return activeConsole.keyboard ? activeConsole.keyboard->inkey() : "";
+}
 
 int freeFileNumber() {
     for (int number = 1; number <= kMaxFileNumber; ++number) {
@@ -135,7 +153,8 @@ bool atEndOfFile(int number) {
 
 void closeFile(int number) {
     if (number == 0) {
-        for (int n = 1; n <= kMaxFileNumber; ++n) closeOpenFile(activeConsole.files.entries[n]);
+        for (int n = 1; n <= kMaxFileNumber; ++n)
+            closeOpenFile(activeConsole.files.entries[n]);
         activeConsole.selectedFile = 0;
         return;
     }

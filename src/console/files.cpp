@@ -11,8 +11,7 @@ namespace {
 bool namesKeyboard(const std::string& name, const char* device) {
     size_t i = 0;
     for (; device[i] != '\0'; ++i) {
-        if (i >= name.size() ||
-            std::toupper(static_cast<unsigned char>(name[i])) != device[i])
+        if (i >= name.size() || std::toupper(static_cast<unsigned char>(name[i])) != device[i])
             return false;
     }
     return i == name.size();

@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <optional>
+#include <string>
 
 #include "console/tokens.h"
 

@@ -6,8 +6,15 @@ namespace {
 
 bool isFormatCharacter(char c) {
     switch (c) {
-        case '!': case '#': case '$': case '&': case '*':
-        case '+': case ',': case '.': case '\\':
+        case '!':
+        case '#':
+        case '$':
+        case '&':
+        case '*':
+        case '+':
+        case ',':
+        case '.':
+        case '\\':
             return true;
         default:
             return false;
@@ -60,6 +67,7 @@ std::vector<std::string> usingPieces(std::string_view pattern,
 
 void printUsing(std::string_view pattern, std::initializer_list<int64_t> numbers,
                 PrintEnding ending) {
-    for (const std::string& piece : usingPieces(pattern, numbers)) printText(piece, PrintEnding::None);
+    for (const std::string& piece : usingPieces(pattern, numbers))
+        printText(piece, PrintEnding::None);
     if (ending == PrintEnding::Newline) printText("", PrintEnding::Newline);
 }

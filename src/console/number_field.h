@@ -13,7 +13,8 @@
 // Returns the pieces that printUsing prints, in order, each printed without an ending: for every
 // number the text before its field, the field, and the text after it. After the last number
 // nothing more of the pattern is printed.
-std::vector<std::string> usingPieces(std::string_view pattern, std::initializer_list<int64_t> numbers);
+std::vector<std::string> usingPieces(std::string_view pattern,
+                                     std::initializer_list<int64_t> numbers);
 // Prints the numbers through the fields of the pattern at the cursor, then the ending.
 void printUsing(std::string_view pattern, std::initializer_list<int64_t> numbers,
                 PrintEnding ending);

@@ -5,7 +5,8 @@
 std::string Screen::rowText(int r) const {
     const ScreenRow& cellsOfRow = cells[r - 1];
     int end = kScreenColumns;
-    while (end > 0 && cellsOfRow[end - 1] == ' ') --end;
+    while (end > 0 && cellsOfRow[end - 1] == ' ')
+        --end;
     return std::string(cellsOfRow.data(), end);
 }
 
@@ -32,7 +33,8 @@ void nextRow(Screen& screen) {
 
 void clearScreen(Screen& screen) {
     if (screen.listener) screen.listener->screenCleared(screen);
-    for (auto& r : screen.cells) r.fill(' ');
+    for (auto& r : screen.cells)
+        r.fill(' ');
     screen.row = 1;
     screen.column = 1;
     screen.wrapPending = false;

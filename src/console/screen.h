@@ -34,7 +34,10 @@ struct Screen {
     bool wrapPending = false;  // a print filled row 25 up to column 80; the wrap is held back
     ScreenListener* listener = nullptr;  // not owned; may be null
 
-    Screen() { for (auto& r : cells) r.fill(' '); }
+    Screen() {
+        for (auto& r : cells)
+            r.fill(' ');
+    }
     // Returns the character in the cell at row and column, both counted from 1.
     char at(int r, int c) const { return cells[r - 1][c - 1]; }
     // Returns row r as text, trailing blanks removed.

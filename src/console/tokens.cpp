@@ -4,7 +4,9 @@
 
 namespace {
 
-bool isBlank(int c) { return c == ' ' || c == '\t'; }
+bool isBlank(int c) {
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace
 
@@ -13,7 +15,8 @@ std::string readToken(CharReader& reader, TokenKind kind) {
     std::string token;
 
     int c = reader.get();
-    while (isBlank(c) || c == '\n' || c == '\r') c = reader.get();
+    while (isBlank(c) || c == '\n' || c == '\r')
+        c = reader.get();
     if (c == kEndOfData) return token;
     reader.unget();
 
@@ -56,8 +59,7 @@ std::string readToken(CharReader& reader, TokenKind kind) {
 int32_t tokenToInt(std::string_view token) {
     size_t i = 0;
     // atoi passes over all white space, not only blanks and tabs.
-    while (i < token.size() &&
-           (token[i] == ' ' || (token[i] >= '\t' && token[i] <= '\r')))
+    while (i < token.size() && (token[i] == ' ' || (token[i] >= '\t' && token[i] <= '\r')))
         ++i;
     bool negative = false;
     if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';

@@ -2,13 +2,16 @@
 
 namespace {
 
-bool isControl(unsigned char c) { return c < 32 || c == 127; }
+bool isControl(unsigned char c) {
+    return c < 32 || c == 127;
+}
 
 }  // namespace
 
 std::string transcriptRow(const ScreenRow& row) {
     int end = kScreenColumns;
-    while (end > 0 && row[end - 1] == ' ') --end;
+    while (end > 0 && row[end - 1] == ' ')
+        --end;
     std::string text(row.data(), end);
     for (char& c : text) {
         if (isControl(static_cast<unsigned char>(c))) c = '?';
@@ -29,13 +32,19 @@ void TranscriptDisplay::rowScrolledOff(const ScreenRow& row) {
 
 void TranscriptDisplay::writePage(const Screen& screen) {
     int last = kScreenRows;
-    while (last > 0 && screen.rowText(last).empty()) --last;
+    while (last > 0 && screen.rowText(last).empty())
+        --last;
     if (last == 0 && !rowsWrittenOnPage) return;
-    for (int r = 1; r <= last; ++r) writeRow(screen.cells[r - 1]);
+    for (int r = 1; r <= last; ++r)
+        writeRow(screen.cells[r - 1]);
     write("\f\n");
     rowsWrittenOnPage = false;
 }
 
-void TranscriptDisplay::screenCleared(const Screen& before) { writePage(before); }
+void TranscriptDisplay::screenCleared(const Screen& before) {
+    writePage(before);
+}
 
-void TranscriptDisplay::finish(const Screen& screen) { writePage(screen); }
+void TranscriptDisplay::finish(const Screen& screen) {
+    writePage(screen);
+}

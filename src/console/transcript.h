@@ -14,12 +14,13 @@ struct TranscriptDisplay : Display {
     std::function<void(std::string_view)> write;  // where the transcript goes
     bool rowsWrittenOnPage = false;  // a row has scrolled off since the last page was written
 
-    explicit TranscriptDisplay(std::function<void(std::string_view)> sink) : write(std::move(sink)) {}
+    explicit TranscriptDisplay(std::function<void(std::string_view)> sink)
+        : write(std::move(sink)) {}
     void rowScrolledOff(const ScreenRow& row) override;
     void screenCleared(const Screen& before) override;
     void finish(const Screen& screen) override;
 
-private:
+  private:
     void writeRow(const ScreenRow& row);
     void writePage(const Screen& screen);
 };

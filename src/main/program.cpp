@@ -20,12 +20,12 @@ struct RunState {
     ReceiptList receipts;
     CandidateList candidates;
     ReceiptState receiptState{};
-    int32_t goal = 0;          // as typed; fixed until the next goal
-    int64_t workingGoal = 0;   // the goal a calculation uses; may be raised to a multiple
-    int64_t chosenSum = 0;     // shared by preparation, search and report
-    int64_t restSum = 0;       // what the last report left
-    std::string startTime;     // time of day when the last search started
-    std::string endTime;       // and when it ended
+    int32_t goal = 0;         // as typed; fixed until the next goal
+    int64_t workingGoal = 0;  // the goal a calculation uses; may be raised to a multiple
+    int64_t chosenSum = 0;    // shared by preparation, search and report
+    int64_t restSum = 0;      // what the last report left
+    std::string startTime;    // time of day when the last search started
+    std::string endTime;      // and when it ended
 };
 
 // Asks for the goal until it is at least 1: the calculation divides by it, and the loop over
@@ -46,9 +46,10 @@ void calculateUntilBelowGoal(RunState& run) {
         reviewReceipts(run.receipts);
         searchCombination(run.receipts, run.candidates, run.receiptState, run.workingGoal,
                           run.chosenSum, run.startTime, run.endTime);
-        run.restSum = reportResult(run.receipts, run.receiptState, run.workingGoal,
-                                   run.chosenSum, run.startTime, run.endTime);
-        for (int32_t k = 1; k <= run.receipts.count; ++k) run.candidates.amounts[k] = 0;
+        run.restSum = reportResult(run.receipts, run.receiptState, run.workingGoal, run.chosenSum,
+                                   run.startTime, run.endTime);
+        for (int32_t k = 1; k <= run.receipts.count; ++k)
+            run.candidates.amounts[k] = 0;
         if (run.restSum >= run.goal) {
             inputLine(kPausePrompt, false);
             readInt();

@@ -14,7 +14,8 @@ int askYesNo(std::string_view prompt, int row, int column) {
     flushKeyboard();
     printText("", PrintEnding::Newline);
     std::string answer;
-    while (answer.size() != 1 || std::string_view("YyNn").find(answer[0]) == std::string_view::npos) {
+    while (answer.size() != 1 ||
+           std::string_view("YyNn").find(answer[0]) == std::string_view::npos) {
         if (row != 0 && column != 0) clearLineFrom(row, column);
         printText(prompt, PrintEnding::None);
         inputLine("", false);
@@ -26,7 +27,8 @@ int askYesNo(std::string_view prompt, int row, int column) {
 }
 
 void flushKeyboard() {
-    for (int i = 0; i < kFlushedKeyLimit; ++i) inkey();
+    for (int i = 0; i < kFlushedKeyLimit; ++i)
+        inkey();
 }
 
 void clearLineFrom(int row, int column) {

@@ -15,14 +15,20 @@ using ReceiptState = std::array<int32_t, kMaxReceipts + 1>;  // one state per re
 using PositionArray = std::array<int32_t, kMaxReceipts + 1>;
 
 struct CandidateList {
-    AmountArray amounts{};      // amount of candidate k at entry k
+    AmountArray amounts{};       // amount of candidate k at entry k
     PositionArray receiptPos{};  // receipt position of candidate k; its sign is the search's flag
     int32_t candidateCount = 0;
 };
 
 // Returns whether a state marks a chosen receipt.
-inline bool isChosen(int32_t state) { return state >= 1; }
+inline bool isChosen(int32_t state) {
+    return state >= 1;
+}
 // Returns whether a state marks a receipt of the rest (a candidate that was not chosen).
-inline bool isRest(int32_t state) { return state <= 0 && state >= -kMaxReceipts; }
+inline bool isRest(int32_t state) {
+    return state <= 0 && state >= -kMaxReceipts;
+}
 // Returns whether a state marks a receipt kept out of the search.
-inline bool isExcluded(int32_t state) { return state == kExcludedMarker; }
+inline bool isExcluded(int32_t state) {
+    return state == kExcludedMarker;
+}

@@ -72,7 +72,8 @@ TEST_F(FileFixture, EndOfDataRules) {
         {"word", "abc\n7\n", {0, 7}},
         {"long field splits after eleven", "123456789012\n", {2147483647, 2}},
     };
-    for (const Case& c : cases) EXPECT_EQ(readAll(make(c.content)), c.expect) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(readAll(make(c.content)), c.expect) << c.name;
 }
 
 TEST_F(FileFixture, UnopenableFilesReadAsEmpty) {

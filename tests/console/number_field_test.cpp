@@ -10,7 +10,8 @@ namespace {
 
 std::string joined(std::string_view pattern, std::initializer_list<int64_t> numbers) {
     std::string out;
-    for (const auto& piece : usingPieces(pattern, numbers)) out += piece;
+    for (const auto& piece : usingPieces(pattern, numbers))
+        out += piece;
     return out;
 }
 
@@ -35,15 +36,19 @@ TEST(NumberField, PatternsOfTheProgram) {
         {"#", {0}, "0"},
         {"#", {1}, "1"},
         {"#", {12}, "12"},
-        {"Sum of input receipt value is  +######### yen.", {470},
+        {"Sum of input receipt value is  +######### yen.",
+         {470},
          "Sum of input receipt value is        470 yen"},
-        {"Sum of input receipt value is  +######### yen.", {-250},
+        {"Sum of input receipt value is  +######### yen.",
+         {-250},
          "Sum of input receipt value is       -250 yen"},
         {"Sum of receipts is  +######### .", {320}, "Sum of receipts is        320 "},
-        {"Sum needs  +######## yen to a goal value.", {50},
+        {"Sum needs  +######## yen to a goal value.",
+         {50},
          "Sum needs        50 yen to a goal value"},
         {"Sum is just  +######### yen.", {100}, "Sum is just        100 yen"},
-        {"Sum of the rest receipts is  +######### yen.", {90},
+        {"Sum of the rest receipts is  +######### yen.",
+         {90},
          "Sum of the rest receipts is         90 yen"},
         {"+#########", {-1}, "       -1"},
         {"+#########", {-12345678}, "-12345678"},

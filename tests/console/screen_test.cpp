@@ -20,7 +20,8 @@ struct Recorder : ScreenListener {
 // Returns the characters of row r from column c on, n of them.
 std::string cellsAt(const Screen& s, int r, int c, int n) {
     std::string text;
-    for (int i = 0; i < n; ++i) text.push_back(s.at(r, c + i));
+    for (int i = 0; i < n; ++i)
+        text.push_back(s.at(r, c + i));
     return text;
 }
 
@@ -136,10 +137,8 @@ TEST(Screen, LocateKeepsOrRefuses) {
         int expectRow, expectColumn;
     };
     const Case cases[] = {
-        {"row 0 keeps the row", 0, 5, 7, 5},
-        {"column 0 keeps the column", 3, 0, 3, 9},
-        {"column 81 is refused", 3, 81, 7, 9},
-        {"row 26 is refused", 26, 1, 7, 9},
+        {"row 0 keeps the row", 0, 5, 7, 5},   {"column 0 keeps the column", 3, 0, 3, 9},
+        {"column 81 is refused", 3, 81, 7, 9}, {"row 26 is refused", 26, 1, 7, 9},
         {"the last cell", 25, 80, 25, 80},
     };
     for (const Case& c : cases) {
@@ -156,7 +155,8 @@ TEST(Screen, SkipColumns) {
         int from, n, expect;
     };
     const Case cases[] = {
-        {40, 40, 80}, {79, 3, 2}, {10, 150, 10}, {20, -5, 15}, {5, -10, 5}, {30, 0, 30}, {1, 79, 80},
+        {40, 40, 80}, {79, 3, 2},  {10, 150, 10}, {20, -5, 15},
+        {5, -10, 5},  {30, 0, 30}, {1, 79, 80},
     };
     for (const Case& c : cases) {
         Screen s;
@@ -181,5 +181,6 @@ TEST(Screen, ClearBlanksAndHomes) {
     EXPECT_FALSE(s.wrapPending);
     EXPECT_EQ(s.row, 1);
     EXPECT_EQ(s.column, 1);
-    for (int r = 1; r <= kScreenRows; ++r) EXPECT_EQ(s.rowText(r), "");
+    for (int r = 1; r <= kScreenRows; ++r)
+        EXPECT_EQ(s.rowText(r), "");
 }

@@ -58,7 +58,8 @@ TEST(Tokens, CollectingRules) {
         {"twelve digits split after eleven", "123456789012", N, {"12345678901", "2"}},
         {"tab separates numbers", "3\t4", N, {"3", "4"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(allTokens(c.text, c.kind), c.expect) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(allTokens(c.text, c.kind), c.expect) << c.name;
 }
 
 TEST(Tokens, EmptyDataGivesAnEmptyToken) {
@@ -77,12 +78,25 @@ TEST(Tokens, ConversionAsAtoiWithClamping) {
         int32_t expect;
     };
     const Case cases[] = {
-        {"42", 42}, {"-7", -7}, {"+7", 7}, {"12.5", 12}, {"1e3", 1}, {"abc", 0}, {"", 0},
-        {"-", 0}, {"2147483647", 2147483647}, {"2147483648", 2147483647},
-        {"-2147483648", -2147483648}, {"-2147483649", -2147483648},
-        {"99999999999", 2147483647}, {"-9999999999", -2147483648}, {" 5", 5}, {"00012", 12},
+        {"42", 42},
+        {"-7", -7},
+        {"+7", 7},
+        {"12.5", 12},
+        {"1e3", 1},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483647},
+        {"-2147483648", -2147483648},
+        {"-2147483649", -2147483648},
+        {"99999999999", 2147483647},
+        {"-9999999999", -2147483648},
+        {" 5", 5},
+        {"00012", 12},
     };
-    for (const Case& c : cases) EXPECT_EQ(tokenToInt(c.token), c.expect) << c.token;
+    for (const Case& c : cases)
+        EXPECT_EQ(tokenToInt(c.token), c.expect) << c.token;
 }
 
 TEST(Tokens, TypedLineIsReadByTheTokenReaders) {

@@ -37,7 +37,8 @@ TEST_F(TranscriptFixture, ScrolledRowsAreWrittenAtOnceAndKeepTheirPage) {
     }
     EXPECT_EQ(out, "line 1\nline 2\n");
     // Everything left on the screen scrolled off too: only the form feed follows.
-    for (int i = 0; i < 25; ++i) printText("", PrintEnding::Newline);
+    for (int i = 0; i < 25; ++i)
+        printText("", PrintEnding::Newline);
     out.clear();
     clearScreen();
     EXPECT_EQ(out, "\f\n");

@@ -42,8 +42,8 @@ inline DialogueResult runDialogue(const std::vector<std::string>& lines) {
 struct TempFile {
     std::filesystem::path path;
     explicit TempFile(const std::string& content, const std::string& name = "receipts.txt") {
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("rb-test-" + std::to_string(::getpid()));
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("rb-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         path = dir / name;
         std::ofstream(path, std::ios::binary) << content;

@@ -35,7 +35,8 @@ LoadResult load(const std::string& content) {
 
 std::string numbers(int from, int to) {
     std::string text;
-    for (int i = from; i <= to; ++i) text += std::to_string(i) + "\n";
+    for (int i = from; i <= to; ++i)
+        text += std::to_string(i) + "\n";
     return text;
 }
 
@@ -80,8 +81,9 @@ TEST(ReceiptFile, FileFormat) {
     for (const Case& c : cases) {
         const LoadResult r = load(c.content);
         ASSERT_EQ(r.endStatus, -1) << c.name;
-        EXPECT_EQ(V(r.receipts.amounts.begin() + 1, r.receipts.amounts.begin() + 1 + r.receipts.count),
-                  c.expect)
+        EXPECT_EQ(
+            V(r.receipts.amounts.begin() + 1, r.receipts.amounts.begin() + 1 + r.receipts.count),
+            c.expect)
             << c.name;
     }
 }
@@ -101,8 +103,9 @@ TEST(ReceiptFile, OverTheLimitShowsEveryValueAndEnds) {
     const LoadResult r = load(numbers(1, 1002));
     EXPECT_EQ(r.endStatus, 0);
     EXPECT_EQ(r.receipts.count, kMaxReceipts);
-    EXPECT_NE(r.transcript.find("1002 :      1002\nAmount of Data= 1002\nNo. of data  = 1002\n"
-                                "* Error: Data number is out of limit. Plese change until  1001 . *\n"
-                                "Hit Enter key\n"),
-              std::string::npos);
+    EXPECT_NE(
+        r.transcript.find("1002 :      1002\nAmount of Data= 1002\nNo. of data  = 1002\n"
+                          "* Error: Data number is out of limit. Plese change until  1001 . *\n"
+                          "Hit Enter key\n"),
+        std::string::npos);
 }
