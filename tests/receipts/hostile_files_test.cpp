@@ -24,6 +24,7 @@
 #include "console/line_input.h"
 #include "console/transcript.h"
 #include "dialogue/dialogue.h"
+#include "receipts/loader_run.h"
 #include "receipts/receipt_file.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -122,21 +123,16 @@ struct Loaded {
 // Runs the loader on the typed name (then Enter), through the real file procedures.
 Loaded load(const std::string& name, const std::function<void(const std::string&)>& onLine = {}) {
     Loaded result;
-    // An amount left over from before, which a file that reads as empty must overwrite.
-    result.receipts.amounts[1] = 99;
     LineSink sink;
     sink.onLine = onLine;
     if (!sink.onLine) sink.onLine = [&](const std::string& line) { result.lines.push_back(line); };
-    ScriptedKeyboard keyboard({name, ""});
-    TranscriptDisplay display([&](std::string_view text) { sink.write(text); });
-    resetConsole(&keyboard, &display);
-    try {
-        loadReceiptFile(result.receipts);
-    } catch (const ProgramEnd& end) {
-        result.endStatus = end.status;
-    }
-    display.finish(console().screen);
-    resetConsole(nullptr, nullptr);
+    // An amount left over from before, which a file that reads as empty must overwrite.
+    ReceiptList before;
+    before.amounts[1] = 99;
+    const LoaderRun run = runLoader(
+        name, [&](std::string_view text) { sink.write(text); }, before);
+    result.receipts = run.receipts;
+    result.endStatus = run.endStatus;
     return result;
 }
 

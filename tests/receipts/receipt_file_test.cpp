@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/line_input.h"
 #include "dialogue/dialogue.h"
+#include "receipts/loader_run.h"
 
 namespace {
 
@@ -20,16 +21,10 @@ struct LoadResult {
 LoadResult load(const std::string& content) {
     TempFile file(content);
     LoadResult result;
-    ScriptedKeyboard keyboard({file.name(), ""});
-    TranscriptDisplay display([&](std::string_view t) { result.transcript.append(t); });
-    resetConsole(&keyboard, &display);
-    try {
-        loadReceiptFile(result.receipts);
-    } catch (const ProgramEnd& end) {
-        result.endStatus = end.status;
-    }
-    display.finish(console().screen);
-    resetConsole(nullptr, nullptr);
+    const LoaderRun run =
+        runLoader(file.name(), [&](std::string_view t) { result.transcript.append(t); });
+    result.receipts = run.receipts;
+    result.endStatus = run.endStatus;
     return result;
 }
 

@@ -1,0 +1,36 @@
+// Runs the receipt loader alone, as the driver calls it: the typed file name, then Enter at
+// "Hit Enter key", with the plain transcript going wherever the test wants it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/line_input.h"
+#include "console/transcript.h"
+#include "receipts/receipt_file.h"
+
+struct LoaderRun {
+    ReceiptList receipts;
+    int endStatus = -1;  // the status of the program's end, or -1 when the loader returned
+};
+
+// Loads from the named file into receipts (which may hold older amounts), sending the
+// transcript to write.
+inline LoaderRun runLoader(const std::string& name, std::function<void(std::string_view)> write,
+                           ReceiptList receipts = {}) {
+    LoaderRun run;
+    run.receipts = receipts;
+    ScriptedKeyboard keyboard({name, ""});
+    TranscriptDisplay display(std::move(write));
+    resetConsole(&keyboard, &display);
+    try {
+        loadReceiptFile(run.receipts);
+    } catch (const ProgramEnd& end) {
+        run.endStatus = end.status;
+    }
+    display.finish(console().screen);
+    resetConsole(nullptr, nullptr);
+    return run;
+}
