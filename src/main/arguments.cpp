@@ -14,14 +14,15 @@ constexpr std::string_view kUsage =
 Splits a stack of receipts into bundles whose totals reach a goal amount,
 each with as little excess as possible.
 
-A session: type the goal in yen, then the name of a receipt file. The
-receipts are listed, and you may add, change or delete entries. Two
-questions follow: whether the goal is raised to the largest multiple of
-itself that the receipts reach, and if so whether receipts at or above the
-goal, exact multiples of it aside, take part. The program then shows the
-receipts whose sum is at least the goal and exceeds it least, removes
-them, and bundles the rest again while it still reaches the goal. Last it
-asks whether to go on with a new goal and a new file.
+A session: type the goal in yen (1 or more; anything else is asked for
+again), then the name of a receipt file. The receipts are listed, and you
+may add, change or delete entries. Two questions follow: whether the goal
+is raised to the largest multiple of itself that the receipts reach, and
+if so whether receipts at or above the goal, exact multiples of it aside,
+take part. The program then shows the receipts whose sum is at least the
+goal and exceeds it least, removes them, and bundles the rest again while
+it still reaches the goal. Last it asks whether to go on with a new goal
+and a new file.
 
 Receipt file: whole amounts separated by commas, blanks, tabs or line
 breaks, e.g. "1200, 800, 450". A field that does not begin with a number,
