@@ -7,13 +7,7 @@
 source "$(dirname "$0")/tmux_pane.sh"
 
 readonly question="Will you continue (Y..Yes/N..No)?"
-printf '30,50,70,40\n' >"$work/receipts.txt"
-printf '100\n%s\n\nN\nN\nN\n' "$work/receipts.txt" | "$exe" >"$work/plain.txt" ||
-    fail "the piped dialogue did not end with status 0"
-screen_from_transcript "$work/plain.txt" "Follows are input receipts value" "$work/page.txt"
-mask_times <"$work/page.txt" >"$work/report.txt"
-question_row=$(grep -nFx "${question}N" "$work/report.txt" | cut -d: -f1)
-[ -n "$question_row" ] || fail "no continue question on the report page"
+typical_report
 
 start_pane 25
 dialogue_to_search 100 "$work/receipts.txt"

@@ -131,6 +131,19 @@ screen_from_transcript() {
     while [ "$(wc -l <"$3")" -lt 25 ]; do echo >>"$3"; done
 }
 
+# Writes the report screen of the typical run (goal 100; receipts 30, 50, 70, 40; N to every
+# question), taken from its plain transcript with the times masked, to $work/report.txt, and
+# sets question_row to the row of the answered continue question.
+typical_report() {
+    printf '30,50,70,40\n' >"$work/receipts.txt"
+    printf '100\n%s\n\nN\nN\nN\n' "$work/receipts.txt" | "$exe" >"$work/plain.txt" ||
+        fail "the piped dialogue did not end with status 0"
+    screen_from_transcript "$work/plain.txt" "Follows are input receipts value" "$work/page.txt"
+    mask_times <"$work/page.txt" >"$work/report.txt"
+    question_row=$(grep -nFx "Will you continue (Y..Yes/N..No)?N" "$work/report.txt" | cut -d: -f1)
+    [ -n "$question_row" ] || fail "no continue question on the report page"
+}
+
 # A search that takes some seconds: 27 receipts, one of them below 0 (so the literal
 # enumeration runs), all even against an odd goal (so no pass is exact), the goal above half
 # the total (the del method, after which the continue question comes next). Writes the file

@@ -6,14 +6,7 @@
 source "$(dirname "$0")/tmux_pane.sh"
 
 readonly question="Will you continue (Y..Yes/N..No)?"
-printf '30,50,70,40\n' >"$work/receipts.txt"
-printf '100\n%s\n\nN\nN\nN\n' "$work/receipts.txt" | "$exe" >"$work/plain.txt" ||
-    fail "the piped dialogue did not end with status 0"
-screen_from_transcript "$work/plain.txt" "Follows are input receipts value" "$work/page.txt"
-mask_times <"$work/page.txt" >"$work/report.txt"
-# The answer N stands behind the question; the cursor behind it.
-question_row=$(grep -nFx "${question}N" "$work/report.txt" | cut -d: -f1)
-[ -n "$question_row" ] || fail "no continue question on the report page"
+typical_report
 
 for size in 25x80 24x80 40x120; do
     rows=${size%x*}
