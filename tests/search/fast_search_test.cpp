@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -141,9 +142,14 @@ TEST(FastSearch, RandomInstancesMatchTheEnumeration) {
         int32_t low, high;
     };
     const Range ranges[] = {{0, 3}, {0, 10}, {1, 40}, {10, 10000}, {1, 1000000}};
-    for (int round = 0; round < 20000; ++round) {
+    // scripts/differential.sh sets these for a long run: how many instances, and the seed.
+    const char* rounds = std::getenv("RB_DIFFERENTIAL_ROUNDS");
+    const char* seed = std::getenv("RB_DIFFERENTIAL_SEED");
+    const int total = rounds ? std::atoi(rounds) : 20000;
+    random.seed(seed ? static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)) : 20261220u);
+    for (int round = 0; round < total; ++round) {
         const Range range = ranges[round % std::size(ranges)];
-        const int n = 1 + static_cast<int>(random() % 14);
+        const int n = 1 + static_cast<int>(random() % 16);
         Instance in;
         std::uniform_int_distribution<int32_t> amount(range.low, range.high);
         int64_t total = 0;
@@ -161,7 +167,7 @@ TEST(FastSearch, RandomInstancesMatchTheEnumeration) {
         if (HasFatalFailure()) return;
     }
     // A good share of the instances get past the preamble to the search itself.
-    EXPECT_GT(fastCalls, 5000);
+    EXPECT_GT(fastCalls, total / 4);
 }
 
 TEST(FastSearch, DeclinesWhereItCannotStandIn) {
