@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
-std::string Screen::rowText(int r) const {
-    const ScreenRow& cellsOfRow = cells[r - 1];
+std::string trimmedRow(const ScreenRow& row) {
     int end = kScreenColumns;
-    while (end > 0 && cellsOfRow[end - 1] == ' ')
+    while (end > 0 && row[end - 1] == ' ')
         --end;
-    return std::string(cellsOfRow.data(), end);
+    return std::string(row.data(), end);
+}
+
+std::string Screen::rowText(int r) const {
+    return trimmedRow(cells[r - 1]);
 }
 
 namespace {

@@ -18,6 +18,9 @@ using ScreenRow = std::array<char, kScreenColumns>;
 
 struct Screen;
 
+// Returns the cells of a row as text, trailing blanks removed.
+std::string trimmedRow(const ScreenRow& row);
+
 // Told about the two moments at which content leaves the screen for good.
 struct ScreenListener {
     virtual ~ScreenListener() = default;

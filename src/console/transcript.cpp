@@ -9,10 +9,7 @@ bool isControl(unsigned char c) {
 }  // namespace
 
 std::string transcriptRow(const ScreenRow& row) {
-    int end = kScreenColumns;
-    while (end > 0 && row[end - 1] == ' ')
-        --end;
-    std::string text(row.data(), end);
+    std::string text = trimmedRow(row);
     for (char& c : text) {
         if (isControl(static_cast<unsigned char>(c))) c = '?';
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <numeric>
 
@@ -130,7 +129,7 @@ class SuffixSums {
             if (isCheckpoint(j, n, blockSize)) total += static_cast<double>(activeWords(s, j));
         }
         // The working pair of the sweep, and the block being walked through.
-        if (blockSize > 1) total += static_cast<double>(words) * (2 + blockSize);
+        total += static_cast<double>(words) * (2 + blockSize);
         const double bytes = total * sizeof(Word);
         return bytes > 1e18 ? SIZE_MAX : static_cast<size_t>(bytes);
     }
@@ -192,7 +191,6 @@ class SuffixSums {
         Kept& kept = kept_[j];
         kept.size = activeWords(s_, j);
         kept.words = std::make_unique_for_overwrite<Word[]>(kept.size);
-        if (j == n_ + 1) kept.words[0] = 0;
         return kept;
     }
 

@@ -33,17 +33,7 @@ type_text "${long_goal:2}"
 wait_for_line "Input Minimum Goal Line (=ref)? $long_goal"
 keys Enter
 
-wait_for_line "Input a name of receipt file -->?"
-type_text "$work/long.txt"
-keys Enter
-wait_for_line "Hit Enter key"
-keys Enter
-wait_for_text "Do you want to correct these?"
-type_text "N"
-keys Enter
-wait_for_line "Y..Yes / N..No"
-type_text "N"
-keys Enter
+file_to_search "$work/long.txt"
 wait_for_line "$title"
 wait_for_line "I = 1"
 suspend_and_resume

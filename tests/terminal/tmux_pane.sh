@@ -159,15 +159,21 @@ run_program() {
     keys Enter
 }
 
-# Runs the program and types the dialogue up to the search: the goal, the file name, Enter
-# on the loading screen, N to the review question and N to the first goal question.
+# Runs the program and types the dialogue up to the search: the goal, then the rest as
+# file_to_search types it.
 dialogue_to_search() {
     run_program
     wait_for_line "Input Minimum Goal Line (=ref)?"
     type_text "$1"
     keys Enter
+    file_to_search "$2"
+}
+
+# Types the dialogue from the file prompt up to the search: the file name, Enter on the
+# loading screen, N to the review question and N to the first goal question.
+file_to_search() {
     wait_for_line "Input a name of receipt file -->?"
-    type_text "$2"
+    type_text "$1"
     keys Enter
     wait_for_line "Hit Enter key"
     keys Enter
