@@ -21,8 +21,8 @@ is raised to the largest multiple of itself that the receipts reach, and
 if so whether receipts at or above the goal, exact multiples of it aside,
 take part. The program then shows the receipts whose sum is at least the
 goal and exceeds it least, removes them, and bundles the rest again while
-it still reaches the goal. Last it asks whether to go on with a new goal
-and a new file.
+it still reaches the goal; a calculation that makes no bundle is the last.
+Then it asks whether to go on with a new goal and a new file.
 
 Receipt file: whole amounts separated by commas, blanks, tabs or line
 breaks, e.g. "1200, 800, 450". A field that does not begin with a number,

@@ -50,6 +50,9 @@ void calculateUntilBelowGoal(RunState& run) {
                                    run.startTime, run.endTime);
         for (int32_t k = 1; k <= run.receipts.count; ++k)
             run.candidates.amounts[k] = 0;
+        // A calculation without a bundle would make none again on the same rest: receipts kept
+        // out of the search can hold the rest above the goal for ever.
+        if (run.chosenSum < run.workingGoal) return;
         if (run.restSum >= run.goal) {
             inputLine(kPausePrompt, false);
             readInt();

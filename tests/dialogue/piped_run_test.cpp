@@ -1,0 +1,93 @@
+// Whole runs of the executable with piped answers, as a new user's script would drive it: the
+// ways a dialogue must end, and what it must show on the way.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dialogue/executable_run.h"
+
+namespace {
+
+// Returns count lines that each hold the answer.
+std::string repeatedLines(const std::string& answer, int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += answer + "\n";
+    return lines;
+}
+
+// Returns count amounts from low to high, one per line, the same for every run.
+std::string spreadAmounts(int count, int32_t low, int32_t high) {
+    uint32_t seed = 12345;
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        text += std::to_string(low + static_cast<int32_t>((seed >> 8) % (high - low + 1))) + "\n";
+    }
+    return text;
+}
+
+struct PipedCase {
+    const char* name;
+    std::map<std::string, std::string> files;  // the receipt files in the run's folder
+    std::string input;                         // standard input
+    std::string outputDevice;                  // "" for a file that is read back
+    int status;
+    std::string errors;              // standard error, exactly
+    std::vector<std::string> shows;  // pieces of the transcript, in this order
+    std::string endsWith;            // how the transcript ends
+};
+
+void PrintTo(const PipedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const std::string kContinueAnswered = "\n\nWill you continue (Y..Yes/N..No)?N\n\f\n";
+
+const std::vector<PipedCase> kCases = {
+    // After 30 + 70 the rest, 120, 50 and 200, still reaches the goal through the kept-out
+    // receipts, but 50 alone can make no bundle: the calculations end there.
+    {"KeptOutReceiptsEndTheCalculations",
+     {{"r.txt", "30,120,50,200,70\n"}},
+     "100\nr.txt\n\nN\nN\n\nN\nN\nN\n",
+     "",
+     0,
+     "",
+     {"Sum is just        100 yen\n", "I will calclulate the rest. Please type Enter key\n",
+      "Sum needs        50 yen to a goal value\n"},
+     kContinueAnswered},
+    {"ManyReceiptsUpToThreeTimesTheGoal",
+     {{"r.txt", spreadAmounts(300, 100, 30000)}},
+     "10000\nr.txt\n" + repeatedLines("N", 3000),
+     "",
+     0,
+     "",
+     {"Sum of the rest receipts is"},
+     kContinueAnswered},
+};
+
+class PipedRuns : public ::testing::TestWithParam<PipedCase> {};
+
+TEST_P(PipedRuns, EndAsTheyShould) {
+    const PipedCase& c = GetParam();
+    const RunFolder folder(c.files);
+    const ExecutableRun run = runExecutable(folder, c.input, c.outputDevice);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.errors, c.errors);
+    size_t at = 0;
+    for (const std::string& piece : c.shows) {
+        const size_t found = run.output.find(piece, at);
+        ASSERT_NE(found, std::string::npos) << "not shown, or not in this order: " << piece;
+        at = found + piece.size();
+    }
+    ASSERT_GE(run.output.size(), c.endsWith.size());
+    EXPECT_EQ(run.output.substr(run.output.size() - c.endsWith.size()), c.endsWith);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogue, PipedRuns, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
