@@ -49,13 +49,13 @@ void printSumLines(const int64_t& workingGoal, const int64_t& chosenSum) {
     }
 }
 
-// Keeps the rest and the excluded receipts in their order, drops the chosen ones, and clears
-// every old state; returns the total kept.
-int64_t compactToRest(ReceiptList& receipts, ReceiptState& receiptState) {
+// Keeps the rest and the excluded receipts in their order, drops the chosen ones when they make
+// a bundle, and clears every old state; returns the total kept.
+int64_t compactToRest(ReceiptList& receipts, ReceiptState& receiptState, bool bundled) {
     int32_t newCount = 0;
     int64_t restSum = 0;
     for (int32_t i = 1; i <= receipts.count; ++i) {
-        if (!isChosen(receiptState[i])) {
+        if (!bundled || !isChosen(receiptState[i])) {
             ++newCount;
             restSum += receipts.amounts[i];
             receipts.amounts[newCount] = receipts.amounts[i];
@@ -81,17 +81,21 @@ int64_t reportResult(ReceiptList& receipts, ReceiptState& receiptState, const in
     printText(kExcludedHeaderEnd, PrintEnding::Newline);
     printAmountList(receipts, receiptState, isExcluded);
 
-    if (chosenSum >= workingGoal) {
+    // A choice that falls short of the goal is no bundle: its receipts stay with the rest.
+    const bool bundled = chosenSum >= workingGoal;
+    if (bundled) {
         printText(kChosenHeader, PrintEnding::Newline);
         printAmountList(receipts, receiptState, isChosen);
     }
 
     printText(kRestHeader, PrintEnding::Newline);
-    printAmountList(receipts, receiptState, isRest);
+    printAmountList(receipts, receiptState, [bundled](int32_t state) {
+        return isRest(state) || (!bundled && isChosen(state));
+    });
 
     printSumLines(workingGoal, chosenSum);
 
-    const int64_t restSum = compactToRest(receipts, receiptState);
+    const int64_t restSum = compactToRest(receipts, receiptState, bundled);
     printUsing(kSumOfRest, {restSum}, PrintEnding::Newline);
 
     printText(kTimeStart, PrintEnding::None);
