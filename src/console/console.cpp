@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 
@@ -132,11 +133,11 @@ int freeFileNumber() {
     return 0;
 }
 
-void openInputFile(std::string_view name, int number) {
-    if (!validFileNumber(number)) return;
+int openInputFile(std::string_view name, int number) {
+    if (!validFileNumber(number)) return EMFILE;
     OpenFile& file = activeConsole.files.entries[number];
-    if (file.kind != OpenFile::Kind::Unused) return;
-    openOpenFile(file, std::string(name));
+    if (file.kind != OpenFile::Kind::Unused) return EMFILE;
+    return openOpenFile(file, std::string(name));
 }
 
 void selectFileInput(int number) {

@@ -109,8 +109,9 @@ std::string inkey();
 // ---- Files (numbers 1 to 255) ----
 // Returns the lowest free file number, or 0 when all are in use.
 int freeFileNumber();
-// Opens the named file for reading under the number; a failure is silent.
-void openInputFile(std::string_view name, int number);
+// Opens the named file for reading under the number. Returns 0, or the system's error number
+// when the file cannot be opened (EMFILE when the number is not free); nothing is shown.
+int openInputFile(std::string_view name, int number);
 // Makes the file of that number the token source (an empty source when it is not open).
 void selectFileInput(int number);
 // Returns whether the file of that number has been read to its end (true when not open).

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>
 
 #include "console/console.h"
 
@@ -19,21 +20,23 @@ bool namesKeyboard(const std::string& name, const char* device) {
 
 }  // namespace
 
-void openOpenFile(OpenFile& file, const std::string& name) {
-    if (name.empty() || name.find('\0') != std::string::npos) return;
+int openOpenFile(OpenFile& file, const std::string& name) {
+    // No file can bear a name with a NUL byte, and the name must not be cut short at it.
+    if (name.empty() || name.find('\0') != std::string::npos) return ENOENT;
     if (namesKeyboard(name, "CONS:")) {
         file = OpenFile{};
         file.kind = OpenFile::Kind::Keyboard;
-        return;
+        return 0;
     }
-    if (namesKeyboard(name, "ERR:")) return;
+    if (namesKeyboard(name, "ERR:")) return 0;
 
     std::FILE* stream = std::fopen(name.c_str(), "rb");
-    if (!stream) return;
+    if (!stream) return errno;
     struct stat info {};
     if (fstat(fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
         std::fclose(stream);
-        return;
+        return error;
     }
     std::setvbuf(stream, nullptr, _IOFBF, kFileBufferSize);
     file = OpenFile{};
@@ -41,6 +44,7 @@ void openOpenFile(OpenFile& file, const std::string& name) {
     file.stream = stream;
     // Only a regular file has a length to compare the read position with.
     file.length = S_ISREG(info.st_mode) ? static_cast<int64_t>(info.st_size) : -1;
+    return 0;
 }
 
 void closeOpenFile(OpenFile& file) {

@@ -47,5 +47,7 @@ struct FileReader : CharReader {
 bool fileAtEnd(OpenFile& file);
 // Closes the file's stream (if any) and makes the entry unused.
 void closeOpenFile(OpenFile& file);
-// Opens name into the entry; leaves it unused when the file cannot be read as a file.
-void openOpenFile(OpenFile& file, const std::string& name);
+// Opens name into the entry; leaves it unused when the file cannot be read as a file. Returns 0,
+// or the system's error number for why the file cannot be opened (ENOENT for an empty name or
+// one that holds a NUL byte, EISDIR for a directory). CONS: and ERR: give 0.
+int openOpenFile(OpenFile& file, const std::string& name);

@@ -26,7 +26,8 @@ Then it asks whether to go on with a new goal and a new file.
 
 Receipt file: whole amounts separated by commas, blanks, tabs or line
 breaks, e.g. "1200, 800, 450". A field that does not begin with a number,
-an empty one included, gives 0; 12.5 gives 12. At most 1001 values: a
+an empty one included, gives 0; 12.5 gives 12. A name that cannot be
+opened is shown with the reason and asked again. At most 1001 values: a
 file with more is listed, then the program ends. The file name CONS:
 reads the amounts from the keyboard.
 

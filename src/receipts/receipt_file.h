@@ -1,6 +1,7 @@
 // Loading the receipt list from a text file of amounts: asks for the name, shows every value as
-// it is read, shows the counts and waits for Enter. A file of more than kMaxReceipts values is
-// shown in full, only the first kMaxReceipts are stored, and the program then ends.
+// it is read, shows the counts and waits for Enter. A name that cannot be opened is shown with
+// the system's reason and asked again. A file of more than kMaxReceipts values is shown in full,
+// only the first kMaxReceipts are stored, and the program then ends.
 #pragma once
 
 #include "receipts/receipt_list.h"

@@ -71,6 +71,19 @@ const std::vector<PipedCase> kCases = {
       "Follows are the rest.\n      300      400\n", "Sum of receipts is        700\n",
       "Sum needs       300 yen to a goal value\n", "Sum of the rest receipts is       2200 yen\n"},
      kContinueAnswered},
+    // A typing error in the name is shown with its reason, and the name is asked again.
+    {"MissingFileIsAskedAgain",
+     {{"receipts.txt", "30,50,70,40\n"}},
+     "100\nrecipts.txt\n\nreceipts.txt\n\nN\nN\nN\n",
+     "",
+     0,
+     "",
+     {"Input a name of receipt file -->? recipts.txt\n"
+      "Cannot open \"recipts.txt\": No such file or directory\n"
+      "Hit Enter key\n\f\n"
+      "Input a name of receipt file -->? receipts.txt\n\n\n  1 :        30\n",
+      "Sum is just        100 yen\n"},
+     kContinueAnswered},
     {"ManyReceiptsUpToThreeTimesTheGoal",
      {{"r.txt", spreadAmounts(300, 100, 30000)}},
      "10000\nr.txt\n" + repeatedLines("N", 3000),

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -120,8 +121,9 @@ struct Loaded {
     std::vector<std::string> lines;  // the transcript, line by line
 };
 
-// Runs the loader on the typed name (then Enter), through the real file procedures.
-Loaded load(const std::string& name, const std::function<void(const std::string&)>& onLine = {}) {
+// Runs the loader on the typed lines, through the real file procedures.
+Loaded loadTyped(std::vector<std::string> lines,
+                 const std::function<void(const std::string&)>& onLine = {}) {
     Loaded result;
     LineSink sink;
     sink.onLine = onLine;
@@ -129,11 +131,30 @@ Loaded load(const std::string& name, const std::function<void(const std::string&
     // An amount left over from before, which a file that reads as empty must overwrite.
     ReceiptList before;
     before.amounts[1] = 99;
-    const LoaderRun run = runLoader(
-        name, [&](std::string_view text) { sink.write(text); }, before);
+    const LoaderRun run = runLoaderOn(
+        std::move(lines), [&](std::string_view text) { sink.write(text); }, before);
     result.receipts = run.receipts;
     result.endStatus = run.endStatus;
     return result;
+}
+
+// Runs the loader on the typed name (then Enter), through the real file procedures.
+Loaded load(const std::string& name, const std::function<void(const std::string&)>& onLine = {}) {
+    return loadTyped({name, ""}, onLine);
+}
+
+// Returns the page that the loader shows for a name it cannot open, as the transcript writes
+// it: the name shown with its control bytes as "?", the reason, and the pause.
+std::vector<std::string> cannotOpenPage(const std::string& name, const std::string& reason) {
+    std::string shown = name;
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    }
+    std::string message = "Cannot open \"" + shown + "\": " + reason;
+    message.resize(std::min<size_t>(message.size(), 79));
+    std::string prompt = "Input a name of receipt file -->? " + shown;
+    prompt.erase(prompt.find_last_not_of(' ') + 1);
+    return {prompt, message, "Hit Enter key", "\f"};
 }
 
 Amounts stored(const Loaded& r) {
@@ -261,29 +282,54 @@ TEST(HostileFiles, CarriageReturnLineEnds) {
         expectLoaded(load(dir.file("cr.txt", c.content)), c.expect, c.what);
 }
 
-// Names that cannot be read as a file read as an empty one: one amount, 0.
+// What opens but holds nothing reads as an empty file: one amount, 0. ERR: opens nothing and
+// reads the same.
 TEST(HostileFiles, ThingsThatReadAsAnEmptyFile) {
+    for (const char* name : {"/dev/null", "ERR:", "err:"})
+        expectLoaded(load(name), {0}, name);
+}
+
+// A name that cannot be opened shows the system's reason, waits for Enter, and the name is asked
+// again; the next name then loads as usual.
+TEST(HostileFiles, NamesThatCannotBeOpenedAreAskedAgain) {
     TempDir dir;
-    const std::string missing = (dir.path / "missing.txt").string();
-    const std::string nulInName = dir.file("real.txt", "10\n20\n") + std::string(1, '\0') + "x";
+    const std::string real = dir.file("real.txt", "10\n20\n");
+    // As long as fits behind the prompt on row 1.
+    const std::string dirName = dir.path.string() + "/";
+    const std::string longName = dirName + std::string(46 - dirName.size(), 'n');
     const struct {
         const char* what;
         std::string name;
+        const char* reason;
     } cases[] = {
-        {"a directory", dir.path.string()},
-        {"the root directory", "/"},
-        {"/dev/null", "/dev/null"},
-        {"a missing file", missing},
+        {"a directory", dir.path.string(), "Is a directory"},
+        {"the root directory", "/", "Is a directory"},
+        {"a missing file", (dir.path / "recipts.txt").string(), "No such file or directory"},
         // The name must not be cut short at the NUL and open the file in front of it.
-        {"a name with a NUL byte", nulInName},
-        {"an empty name", ""},
+        {"a name with a NUL byte", real + std::string(1, '\0') + "x", "No such file or directory"},
+        {"an empty name", "", "No such file or directory"},
+        // The line is cut to 79 characters, here inside the reason.
+        {"a name that fills row 1", longName, "No such file or directory"},
     };
-    for (const auto& c : cases)
-        expectLoaded(load(c.name), {0}, c.what);
+    for (const auto& c : cases) {
+        const Loaded r = loadTyped({c.name, "", real, ""});
+        const std::vector<std::string> page = cannotOpenPage(c.name, c.reason);
+        const auto message = std::find(r.lines.begin(), r.lines.end(), page[1]);
+        ASSERT_NE(message, r.lines.end()) << c.what;
+        ASSERT_GE(r.lines.end() - message, 4) << c.what;
+        EXPECT_EQ(std::vector<std::string>(message, message + 3),
+                  std::vector<std::string>(page.begin() + 1, page.end()))
+            << c.what;
+        EXPECT_EQ(r.lines.front(), page.front()) << c.what;
+        EXPECT_EQ(message[3], "Input a name of receipt file -->? " + real) << c.what;
+        EXPECT_EQ(r.endStatus, -1) << c.what;
+        EXPECT_EQ(stored(r), (Amounts{10, 20})) << c.what;
+    }
 }
 
 // Root may read any file, so the loader runs as the user nobody in a child process; the child
-// first loads a readable file in the same folder to show that it reaches it at all.
+// first loads a readable file in the same folder to show that it reaches it at all. The locked
+// file shows its reason, and the readable one typed next loads.
 TEST(HostileFiles, FileWithoutReadPermission) {
     TempDir dir;
     const std::string readable = dir.file("readable.txt", "10\n20\n");
@@ -302,12 +348,13 @@ TEST(HostileFiles, FileWithoutReadPermission) {
             ::_exit(3);
         if (::geteuid() == 0) ::_exit(3);
         const Loaded a = load(readable);
-        const Loaded b = load(locked);
-        const bool shownAsEmpty =
-            b.lines.size() > 3 &&
-            std::vector<std::string>(b.lines.begin() + 3, b.lines.end()) == loadingLines({0});
+        const Loaded b = loadTyped({locked, "", readable, ""});
+        const std::vector<std::string> page = cannotOpenPage(locked, "Permission denied");
+        const bool reasonShown =
+            b.lines.size() > page.size() &&
+            std::vector<std::string>(b.lines.begin(), b.lines.begin() + 4) == page;
         const int32_t report[] = {a.receipts.count, a.receipts.amounts[1], a.receipts.amounts[2],
-                                  b.receipts.count, b.receipts.amounts[1], shownAsEmpty};
+                                  b.receipts.count, b.receipts.amounts[1], reasonShown};
         const bool written = ::write(fds[1], report, sizeof report) == sizeof report;
         ::_exit(written ? 0 : 4);
     }
@@ -324,9 +371,9 @@ TEST(HostileFiles, FileWithoutReadPermission) {
     EXPECT_EQ(report[0], 2) << "the readable file";
     EXPECT_EQ(report[1], 10);
     EXPECT_EQ(report[2], 20);
-    EXPECT_EQ(report[3], 1) << "the file without read permission reads as empty";
-    EXPECT_EQ(report[4], 0);
-    EXPECT_EQ(report[5], 1) << "the loading screen of an empty file";
+    EXPECT_EQ(report[3], 2) << "the name asked again after the file without read permission";
+    EXPECT_EQ(report[4], 10);
+    EXPECT_EQ(report[5], 1) << "the reason shown for the file without read permission";
 }
 
 // A FIFO has no length: its end is where the writer closes it, however the data arrives.

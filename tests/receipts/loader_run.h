@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/line_input.h"
@@ -16,13 +17,13 @@ struct LoaderRun {
     int endStatus = -1;  // the status of the program's end, or -1 when the loader returned
 };
 
-// Loads from the named file into receipts (which may hold older amounts), sending the
+// Runs the loader on the typed lines into receipts (which may hold older amounts), sending the
 // transcript to write.
-inline LoaderRun runLoader(const std::string& name, std::function<void(std::string_view)> write,
-                           ReceiptList receipts = {}) {
+inline LoaderRun runLoaderOn(std::vector<std::string> lines,
+                             std::function<void(std::string_view)> write, ReceiptList receipts = {}) {
     LoaderRun run;
     run.receipts = receipts;
-    ScriptedKeyboard keyboard({name, ""});
+    ScriptedKeyboard keyboard(std::move(lines));
     TranscriptDisplay display(std::move(write));
     resetConsole(&keyboard, &display);
     try {
@@ -33,4 +34,10 @@ inline LoaderRun runLoader(const std::string& name, std::function<void(std::stri
     display.finish(console().screen);
     resetConsole(nullptr, nullptr);
     return run;
+}
+
+// Loads from the named file, with Enter at "Hit Enter key".
+inline LoaderRun runLoader(const std::string& name, std::function<void(std::string_view)> write,
+                           ReceiptList receipts = {}) {
+    return runLoaderOn({name, ""}, std::move(write), receipts);
 }
