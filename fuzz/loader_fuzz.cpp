@@ -1,7 +1,7 @@
 // The receipt file loader on arbitrary files. The file is named on the scripted keyboard and
 // the answer to "Hit Enter key" is an empty line; the plain transcript is kept. The stored list
 // must be what the reference reader makes of the same bytes, never longer than kMaxReceipts;
-// a file of more values must end the program with status 0; the transcript must hold no
+// a file of more values must end the program with status 4; the transcript must hold no
 // control bytes but line feeds and form feeds, and must show the number of values read.
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/exit_status.h"
 #include "console/line_input.h"
 #include "console/transcript.h"
 #include "fuzz_support.h"
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t k = 1; k <= receipts.count; ++k)
         FUZZ_CHECK(receipts.amounts[k] == want[k - 1]);
     // The over-limit end, and only that, ends the program from inside the loader.
-    FUZZ_CHECK(status == (fields > static_cast<size_t>(kMaxReceipts) ? 0 : -1));
+    FUZZ_CHECK(status == (fields > static_cast<size_t>(kMaxReceipts) ? kExitBadInputData : -1));
     FUZZ_CHECK(keyboard.lines.empty());
 
     FUZZ_CHECK(onlyPrintableOr(transcript, "\n\f"));

@@ -62,7 +62,7 @@ printf '100\n%s\n\nN\nN\nY\n100\n%s\n\nN\nN\nN\n' "$work/receipts.txt" "$work/re
     >"$work/two-goals.in"
 memcheck typical-run 0 "$work/typical.in" "$exe"
 memcheck input-cut-short 1 "$work/cut-short.in" "$exe"
-memcheck over-limit 0 "$work/over-limit.in" "$exe"
+memcheck over-limit 4 "$work/over-limit.in" "$exe"
 memcheck two-goals 0 "$work/two-goals.in" "$exe"
 grep -Fxq "Sum is just        100 yen" "$work/typical-run.out" ||
     { echo "FAIL typical-run: no result in the transcript"; failures=$((failures + 1)); }

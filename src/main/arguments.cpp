@@ -45,10 +45,12 @@ off the top are written as they go; each cleared or final screen is
 written as its rows followed by a form feed line.
 
 Exit status:
-  0  the user ended the program, or a file held more than 1001 values
+  0  the user ended the program
   1  the input ended before the user ended the program
-  2  bad arguments
+  2  usage: bad arguments
   3  an unexpected failure, reported on standard error
+  4  input data: a file held more than 1001 values
+  5  input file: a file cannot be opened or read
 Ctrl-C (SIGINT) and SIGTERM end the program at once, by that signal.
 )";
 

@@ -6,11 +6,7 @@
 #include <optional>
 #include <string_view>
 
-// Exit statuses of the whole program.
-inline constexpr int kExitUserEnded = 0;   // the user ended it, or the over-limit end
-inline constexpr int kExitInputEnded = 1;  // the input ended before the user ended it
-inline constexpr int kExitBadArguments = 2;
-inline constexpr int kExitInternalError = 3;  // an unexpected failure, reported on stderr
+#include "console/exit_status.h"
 
 // Returns nullopt when there are no arguments, so the dialogue starts; otherwise prints the
 // usage text or "receipt-bundler <version>" to out, or one line naming a bad argument to err,

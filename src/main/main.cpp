@@ -19,6 +19,7 @@
 namespace {
 
 constexpr const char* kInputEnded = "receipt-bundler: input ended\n";
+constexpr const char* kTooManyReceipts = "receipt-bundler: the file holds more than 1001 receipts\n";
 
 // The plain transcript on standard output, flushed whenever the program waits for input: a
 // reader at the other end of a pipe sees what was written before the question, and an end
@@ -71,6 +72,7 @@ int runSession() {
 
     if (!failure.empty()) std::fprintf(stderr, "receipt-bundler: %s\n", failure.c_str());
     if (status == kExitInputEnded) std::fputs(kInputEnded, stderr);
+    if (status == kExitBadInputData) std::fputs(kTooManyReceipts, stderr);
     return status;
 }
 

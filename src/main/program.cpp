@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/exit_status.h"
 #include "main/prompts.h"
 #include "receipts/receipt_file.h"
 #include "receipts/review.h"
@@ -72,7 +73,7 @@ int runProgram() {
             loadReceiptFile(run.receipts);
             calculateUntilBelowGoal(run);
         } while (askYesNo(kContinuePrompt, 0, 0) == 1);
-        return 0;
+        return kExitUserEnded;
     } catch (const ProgramEnd& end) {
         return end.status;
     }

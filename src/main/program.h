@@ -3,5 +3,5 @@
 #pragma once
 
 // Runs the whole dialogue on the active console; returns the exit status (0 when the user
-// ends it or after the over-limit end, 1 when the input ended before that).
+// ends it, 1 when the input ended before that, 4 after the over-limit end).
 int runProgram();

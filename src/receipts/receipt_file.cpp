@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/exit_status.h"
 #include "console/number_field.h"
 
 namespace {
@@ -70,7 +71,7 @@ void loadReceiptFile(ReceiptList& receipts) {
     readText();
     if (n > kMaxReceipts) {
         receipts.count = kMaxReceipts;
-        endProgram(0);
+        endProgram(kExitBadInputData);
     }
     receipts.count = n;
 }

@@ -6,6 +6,6 @@
 
 #include "receipts/receipt_list.h"
 
-// Fills receipts from the file that the user names; ends the program (status 0) after the
-// over-limit message.
+// Fills receipts from the file that the user names; ends the program with kExitBadInputData
+// after the over-limit message.
 void loadReceiptFile(ReceiptList& receipts);

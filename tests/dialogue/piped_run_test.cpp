@@ -84,6 +84,16 @@ const std::vector<PipedCase> kCases = {
       "Input a name of receipt file -->? receipts.txt\n\n\n  1 :        30\n",
       "Sum is just        100 yen\n"},
      kContinueAnswered},
+    // The values are all shown, and then the program ends as for bad data, not as a success.
+    {"MoreThan1001ValuesEndWithStatus4",
+     {{"many.txt", repeatedLines("7", 1002)}},
+     "100\nmany.txt\n\n",
+     "",
+     4,
+     "receipt-bundler: the file holds more than 1001 receipts\n",
+     {"1002 :         7\nAmount of Data= 1002\nNo. of data  = 1002\n"
+      "* Error: Data number is out of limit. Plese change until  1001 . *\n"},
+     "Hit Enter key\n\f\n"},
     {"ManyReceiptsUpToThreeTimesTheGoal",
      {{"r.txt", spreadAmounts(300, 100, 30000)}},
      "10000\nr.txt\n" + repeatedLines("N", 3000),

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/exit_status.h"
 #include "console/line_input.h"
 #include "console/transcript.h"
 #include "dialogue/dialogue.h"
@@ -184,7 +185,7 @@ void expectLoaded(const Loaded& r, const Amounts& amounts, const std::string& wh
     EXPECT_EQ(std::vector<std::string>(r.lines.begin() + 3, r.lines.end()), loadingLines(amounts))
         << what;
     const bool over = amounts.size() > kMaxReceipts;
-    EXPECT_EQ(r.endStatus, over ? 0 : -1) << what;
+    EXPECT_EQ(r.endStatus, over ? kExitBadInputData : -1) << what;
     const Amounts kept(amounts.begin(),
                        amounts.begin() + std::min<size_t>(amounts.size(), kMaxReceipts));
     EXPECT_EQ(stored(r), kept) << what;
@@ -459,7 +460,7 @@ TEST(HostileFiles, OneLineOfTenMegabytes) {
                   "* Error: Data number is out of limit. Plese change until  1001 . *",
                   "Hit Enter key", "\f"}));
     EXPECT_EQ(amount(fields - 1), 123456789);
-    EXPECT_EQ(r.endStatus, 0);
+    EXPECT_EQ(r.endStatus, kExitBadInputData);
     ASSERT_EQ(r.receipts.count, kMaxReceipts);
     for (size_t k = 1; k <= kMaxReceipts; ++k)
         ASSERT_EQ(r.receipts.amounts[k], amount(k - 1)) << "amount " << k;
@@ -473,7 +474,7 @@ TEST(HostileFiles, OneLineOfTenMegabytes) {
 }
 
 // A million amounts through the whole program: every value is shown once and in order, both
-// counts say 1000000, the message follows, and Enter ends the program with status 0.
+// counts say 1000000, the message follows, and Enter ends the program with status 4.
 TEST(HostileFiles, AMillionAmounts) {
     constexpr int kValues = 1000000;
     std::string content;
@@ -481,7 +482,7 @@ TEST(HostileFiles, AMillionAmounts) {
         content += std::to_string(k % 1000 * 7 - 3000) + "\n";
     TempFile file(content);
     const DialogueResult run = runDialogue({"100", file.name(), ""});
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, kExitBadInputData);
 
     const std::vector<std::string> pages = transcriptPages(run.transcript);
     ASSERT_EQ(pages.size(), 2u) << "the goal page, then the loading page up to the end";
@@ -562,7 +563,7 @@ TEST(HostileFiles, FileCutShortWhileItIsRead) {
     EXPECT_GT(shown, 1u);
     EXPECT_LE(shown, 10000u);
     EXPECT_NE(all.find(valueLine(shown, 7) + "\nAmount of Data= "), std::string::npos) << all;
-    EXPECT_EQ(status, shown > kMaxReceipts ? 0 : -1);
+    EXPECT_EQ(status, shown > kMaxReceipts ? kExitBadInputData : -1);
     for (int32_t k = 1; k <= receipts.count; ++k)
         ASSERT_EQ(receipts.amounts[k], 7) << k;
 }

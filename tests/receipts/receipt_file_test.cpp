@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/exit_status.h"
 #include "console/line_input.h"
 #include "dialogue/dialogue.h"
 #include "receipts/loader_run.h"
@@ -96,7 +97,7 @@ TEST(ReceiptFile, ExactlyTheLimitLoads) {
 
 TEST(ReceiptFile, OverTheLimitShowsEveryValueAndEnds) {
     const LoadResult r = load(numbers(1, 1002));
-    EXPECT_EQ(r.endStatus, 0);
+    EXPECT_EQ(r.endStatus, kExitBadInputData);
     EXPECT_EQ(r.receipts.count, kMaxReceipts);
     EXPECT_NE(
         r.transcript.find("1002 :      1002\nAmount of Data= 1002\nNo. of data  = 1002\n"

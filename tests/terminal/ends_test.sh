@@ -1,4 +1,4 @@
-# The ways the program ends on a terminal: the over-limit end (status 0) and Ctrl-D at a prompt
+# The ways the program ends on a terminal: the over-limit end (status 4) and Ctrl-D at a prompt
 # (status 1, with its message). Each leaves the last screen on display, the shell prompt below
 # it, and the terminal in its usual mode.
 source "$(dirname "$0")/tmux_pane.sh"
@@ -16,7 +16,8 @@ keys Enter
 wait_for_line "Hit Enter key"
 wait_for_line "Amount of Data= 1002"
 keys Enter
-expect_status_and_cooked_terminal 0
+wait_for_line "receipt-bundler: the file holds more than 1001 receipts"
+expect_status_and_cooked_terminal 4
 # The last screen stays above the shell.
 pane | grep -Fxq "Amount of Data= 1002" || fail "the last screen is gone"
 
