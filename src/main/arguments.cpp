@@ -48,7 +48,8 @@ Exit status:
   0  the user ended the program
   1  the input ended before the user ended the program
   2  usage: bad arguments
-  3  an unexpected failure, reported on standard error
+  3  the output cannot be written, or an unexpected failure; the reason
+     is written to standard error
   4  input data: a file held more than 1001 values
   5  input file: a file cannot be opened or read
 Ctrl-C (SIGINT) and SIGTERM end the program at once, by that signal.

@@ -2,11 +2,13 @@
 // least excess.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "console/console.h"
 #include "console/line_editor.h"
@@ -23,12 +25,29 @@ constexpr const char* kTooManyReceipts = "receipt-bundler: the file holds more t
 
 // The plain transcript on standard output, flushed whenever the program waits for input: a
 // reader at the other end of a pipe sees what was written before the question, and an end
-// by a signal loses nothing that was written before the last wait.
+// by a signal loses nothing that was written before the last wait. A write or flush that fails
+// throws std::system_error with the reason, once: after it nothing more is written, so the
+// ways out of the program cannot fail again.
 struct StdoutTranscript : TranscriptDisplay {
-    StdoutTranscript()
-        : TranscriptDisplay(
-              [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }) {}
-    void beforeWait(const Screen&) override { std::fflush(stdout); }
+    bool failed = false;  // a write or flush has failed; the transcript is lost
+
+    StdoutTranscript() : TranscriptDisplay([this](std::string_view text) { put(text); }) {}
+    void beforeWait(const Screen&) override { flush(); }
+
+    // Writes text to standard output.
+    void put(std::string_view text) {
+        if (!failed && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) fail();
+    }
+    // Sends what standard output holds on to its file.
+    void flush() {
+        if (!failed && std::fflush(stdout) != 0) fail();
+    }
+
+  private:
+    [[noreturn]] void fail() {
+        failed = true;
+        throw std::system_error(errno, std::generic_category(), "cannot write the output");
+    }
 };
 
 // Runs the dialogue on the real terminal where standard input or output is one, else on the
@@ -50,23 +69,36 @@ int runSession() {
         keyboard = std::make_unique<StreamKeyboard>(stdin);
     }
     std::unique_ptr<Display> display;
+    StdoutTranscript* transcript = nullptr;
     if (outputIsTerminal) {
         display = std::make_unique<TerminalDisplay>(STDOUT_FILENO);
     } else {
-        display = std::make_unique<StdoutTranscript>();
+        auto plain = std::make_unique<StdoutTranscript>();
+        transcript = plain.get();
+        display = std::move(plain);
     }
 
+    // Any failure, a display that cannot write included, ends the run with status 3 and its
+    // reason; the first reason is the one reported.
     resetConsole(keyboard.get(), display.get());
     int status = kExitInternalError;
     std::string failure;
+    const auto failWith = [&](const std::exception& error) {
+        if (failure.empty()) failure = error.what();
+        status = kExitInternalError;
+    };
     try {
         status = runProgram();
     } catch (const std::exception& error) {
-        failure = error.what();
+        failWith(error);
     }
-    display->finish(console().screen);
+    try {
+        display->finish(console().screen);
+        if (transcript) transcript->flush();
+    } catch (const std::exception& error) {
+        failWith(error);
+    }
     closeFile(0);
-    std::fflush(stdout);
     resetConsole(nullptr, nullptr);
     guard.reset();
 

@@ -94,6 +94,15 @@ const std::vector<PipedCase> kCases = {
      {"1002 :         7\nAmount of Data= 1002\nNo. of data  = 1002\n"
       "* Error: Data number is out of limit. Plese change until  1001 . *\n"},
      "Hit Enter key\n\f\n"},
+    // A transcript that cannot be written is a failure, reported with its reason.
+    {"FullDiskEndsWithStatus3",
+     {{"receipts.txt", "30,50,70,40\n"}},
+     "100\nreceipts.txt\n\nN\nN\nN\n",
+     "/dev/full",
+     3,
+     "receipt-bundler: cannot write the output: No space left on device\n",
+     {},
+     ""},
     {"ManyReceiptsUpToThreeTimesTheGoal",
      {{"r.txt", spreadAmounts(300, 100, 30000)}},
      "10000\nr.txt\n" + repeatedLines("N", 3000),
