@@ -61,6 +61,11 @@ inline ReferenceToken referenceToken(std::string_view data, size_t index, bool n
     return token;
 }
 
+// Returns where a file's data begins: behind a UTF-8 byte-order mark at its very start.
+inline size_t referenceDataStart(std::string_view bytes) {
+    return bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+}
+
 // Returns what atoi gives for the token (the C library reads it, up to a NUL byte), clamped to
 // the 32-bit range.
 inline int32_t referenceValue(const std::string& token) {

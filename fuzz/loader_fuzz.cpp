@@ -21,7 +21,7 @@ namespace {
 // is read, and another follows unless the read position has reached the file's length.
 std::vector<int32_t> referenceAmounts(const std::string& bytes) {
     std::vector<int32_t> amounts;
-    size_t index = 0;
+    size_t index = referenceDataStart(bytes);
     do {
         const ReferenceToken field = referenceToken(bytes, index, true);
         amounts.push_back(referenceValue(field.text));

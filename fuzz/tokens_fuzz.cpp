@@ -62,10 +62,10 @@ void checkFile(uint8_t kinds, const std::string& bytes, MemoryFile& file) {
     resetConsole(nullptr, nullptr);
     const int number = freeFileNumber();
     FUZZ_CHECK(number == 1);
-    openInputFile(file.path, number);
-    FUZZ_CHECK(!atEndOfFile(number) || bytes.empty());
+    FUZZ_CHECK(openInputFile(file.path, number) == 0);
+    size_t index = referenceDataStart(bytes);
+    FUZZ_CHECK(!atEndOfFile(number) || index == bytes.size());
 
-    size_t index = 0;
     size_t reads = 0;
     do {
         const bool asNumber = readsNumber(kinds, reads);

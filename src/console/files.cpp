@@ -9,6 +9,21 @@
 
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Skips a byte-order mark at the start of the stream. Bytes read that turn out not to be one
+// are kept in the file's lead, as a pipe cannot take more than one byte back.
+void skipByteOrderMark(OpenFile& file) {
+    while (file.lead.size() < kByteOrderMark.size()) {
+        const int c = std::getc(file.stream);
+        if (c == EOF) return;
+        file.lead.push_back(static_cast<char>(c));
+        if (file.lead.back() != kByteOrderMark[file.lead.size() - 1]) return;
+    }
+    file.lead.clear();
+    file.position = static_cast<int64_t>(kByteOrderMark.size());
+}
+
 bool namesKeyboard(const std::string& name, const char* device) {
     size_t i = 0;
     for (; device[i] != '\0'; ++i) {
@@ -44,6 +59,7 @@ int openOpenFile(OpenFile& file, const std::string& name) {
     file.stream = stream;
     // Only a regular file has a length to compare the read position with.
     file.length = S_ISREG(info.st_mode) ? static_cast<int64_t>(info.st_size) : -1;
+    skipByteOrderMark(file);
     return 0;
 }
 
@@ -62,6 +78,7 @@ bool fileAtEnd(OpenFile& file) {
             break;
     }
     if (file.length >= 0 && file.position >= file.length) return true;
+    if (file.leadIndex < file.lead.size()) return false;
     // Also short of its length, a file's data ends where reading does: it may hold less than it
     // said when it was opened (cut short meanwhile, a kernel file that reports a whole page, a
     // read error), and its end position would never come.
@@ -87,11 +104,17 @@ int FileReader::get() {
         }
         return static_cast<unsigned char>(file.typedLine[file.typedIndex++]);
     }
+    if (file.leadIndex < file.lead.size()) {
+        ++file.position;
+        lastFromLead = true;
+        return static_cast<unsigned char>(file.lead[file.leadIndex++]);
+    }
     if (!file.stream) return kEndOfData;
     const int c = std::getc(file.stream);
     if (c == EOF) return kEndOfData;
     ++file.position;
     lastByte = c;
+    lastFromLead = false;
     return c;
 }
 
@@ -101,6 +124,10 @@ void FileReader::unget() {
         return;
     }
     // The token reader puts back only the byte it has just read, which one ungetc always takes.
-    std::ungetc(lastByte, file.stream);
+    if (lastFromLead) {
+        --file.leadIndex;
+    } else {
+        std::ungetc(lastByte, file.stream);
+    }
     --file.position;
 }

@@ -2,6 +2,7 @@
 // through the token reader. A disk file's end is reached when the read position reaches the
 // length it had when it was opened, or earlier when no byte is left (a file that holds less
 // than its length); a stream without a length (a pipe) looks one byte ahead.
+// A UTF-8 byte-order mark at the very start of a file is skipped, as spreadsheets write one.
 // The name "CONS:" reads typed lines from the keyboard instead.
 #pragma once
 
@@ -24,6 +25,9 @@ struct OpenFile {
     std::FILE* stream = nullptr;  // Disk only; owned
     int64_t length = -1;          // bytes when opened; -1 when the stream has no length
     int64_t position = 0;         // bytes consumed by the token reader, put-back excluded
+    std::string lead;             // Disk: the first bytes, read ahead to look for a byte-order
+                                  // mark that was not there; handed out before the stream's
+    size_t leadIndex = 0;         // Disk: how many of lead the reader has taken
     std::string typedLine;        // Keyboard: the current line, with its LF
     size_t typedIndex = 0;        // Keyboard: read index into typedLine
     bool keyboardEnded = false;   // Keyboard: the input has reported its end
@@ -37,7 +41,8 @@ struct FileTable {
 struct FileReader : CharReader {
     OpenFile& file;
     Console& console;
-    int lastByte = 0;  // the byte to hand back to the stream on unget
+    int lastByte = 0;        // the byte to hand back to the stream on unget
+    bool lastFromLead = false;  // that byte came from the file's lead
     FileReader(OpenFile& f, Console& c) : file(f), console(c) {}
     int get() override;
     void unget() override;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -71,17 +72,42 @@ TEST_F(FileFixture, EndOfDataRules) {
         {"negative, decimal, separator", "-250\n12.5\n1,200\n", {-250, 12, 1, 200}},
         {"word", "abc\n7\n", {0, 7}},
         {"long field splits after eleven", "123456789012\n", {2147483647, 2}},
+        // Spreadsheets start a text file with a UTF-8 byte-order mark.
+        {"byte-order mark", "\xEF\xBB\xBF" "1200\r\n800\r\n", {1200, 800}},
+        {"byte-order mark alone", "\xEF\xBB\xBF", {0}},
+        {"byte-order mark and a line end", "\xEF\xBB\xBF\n", {0}},
+        {"byte-order mark after a field", "5,\xEF\xBB\xBF" "7", {5, 0}},
+        {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF" "7", {0}},
+        {"part of a mark", "\xEF\xBB,5", {0, 5}},
+        {"first byte of a mark", "\xEF,5", {0, 5}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(readAll(make(c.content)), c.expect) << c.name;
 }
 
-TEST_F(FileFixture, UnopenableFilesReadAsEmpty) {
-    const std::string missing = (dir / "missing.txt").string();
-    EXPECT_EQ(readAll(missing), std::vector<int32_t>{0});
-    EXPECT_EQ(readAll(""), std::vector<int32_t>{0});
-    EXPECT_EQ(readAll(dir.string()), std::vector<int32_t>{0}) << "a directory";
-    EXPECT_EQ(readAll("err:"), std::vector<int32_t>{0});
+// A name that cannot be opened tells why; its number stays free and reads as an empty file.
+TEST_F(FileFixture, UnopenableFilesSayWhyAndReadAsEmpty) {
+    const struct {
+        const char* what;
+        std::string name;
+        int error;
+    } cases[] = {
+        {"a missing file", (dir / "missing.txt").string(), ENOENT},
+        {"an empty name", "", ENOENT},
+        {"a NUL byte in the name", make("1\n") + std::string(1, '\0'), ENOENT},
+        {"a directory", dir.string(), EISDIR},
+        {"ERR:", "err:", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(openInputFile(c.name, 1), c.error) << c.what;
+        EXPECT_EQ(freeFileNumber(), 1) << c.what;
+        selectFileInput(1);
+        EXPECT_EQ(readInt(), 0) << c.what;
+        EXPECT_TRUE(atEndOfFile(1)) << c.what;
+    }
+    EXPECT_EQ(openInputFile(make("1\n"), 1), 0);
+    EXPECT_EQ(openInputFile(make("1\n"), 1), EMFILE) << "a number in use";
+    EXPECT_EQ(openInputFile(make("1\n"), 0), EMFILE) << "no number";
 }
 
 TEST_F(FileFixture, NeverOpenedNumber) {
@@ -108,15 +134,29 @@ TEST_F(FileFixture, NumbersAreTakenLowestFirstAndFreedOnClose) {
     EXPECT_EQ(freeFileNumber(), 1);
 }
 
+// A pipe cannot take back the bytes read to look for a byte-order mark; none is lost.
 TEST_F(FileFixture, PipeWithoutLengthReadsLikeTheSameBytes) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const std::string bytes = "10\n20\n\n";
-    ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    close(fds[1]);
-    const std::string name = "/dev/fd/" + std::to_string(fds[0]);
-    EXPECT_EQ(readAll(name), (std::vector<int32_t>{10, 20, 0}));
-    close(fds[0]);
+    using V = std::vector<int32_t>;
+    const struct {
+        const char* what;
+        std::string bytes;
+        V expect;
+    } cases[] = {
+        {"plain", "10\n20\n\n", {10, 20, 0}},
+        {"byte-order mark", "\xEF\xBB\xBF" "10\n20", {10, 20}},
+        {"part of a mark", "\xEF\xBB,5", {0, 5}},
+        {"one byte", "7", {7}},
+    };
+    for (const auto& c : cases) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        ASSERT_EQ(write(fds[1], c.bytes.data(), c.bytes.size()),
+                  static_cast<ssize_t>(c.bytes.size()));
+        close(fds[1]);
+        const std::string name = "/dev/fd/" + std::to_string(fds[0]);
+        EXPECT_EQ(readAll(name), c.expect) << c.what;
+        close(fds[0]);
+    }
 }
 
 TEST_F(FileFixture, KeyboardFileReadsTypedLinesUntilTheInputEnds) {

@@ -59,11 +59,11 @@ int32_t fieldValue(const std::string& field) {
 }
 
 // Returns every amount that the file format gives for the bytes, written out from the field
-// rules on their own: separators, quotes, the 11-character limit and the end test that follows
-// each field.
+// rules on their own: a byte-order mark skipped at the start, separators, quotes, the
+// 11-character limit and the end test that follows each field.
 Amounts referenceAmounts(const std::string& bytes) {
     Amounts amounts;
-    size_t p = 0;
+    size_t p = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     do {
         while (p < bytes.size() && (blank(bytes[p]) || bytes[p] == '\n' || bytes[p] == '\r'))
