@@ -14,8 +14,9 @@ constexpr std::string_view kUsage =
 Splits a stack of receipts into bundles whose totals reach a goal amount,
 each with as little excess as possible.
 
-A session: type the goal in yen (1 or more; anything else is asked for
-again), then the name of a receipt file. The receipts are listed, and you
+A session: type the goal in yen (the whole number at the start of the
+answer, so 1,000 is 1 and 12.5 is 12; below 1 is asked for again), then
+the name of a receipt file. The receipts are listed, and you
 may add, change or delete entries. Two questions follow: whether the goal
 is raised to the largest multiple of itself that the receipts reach, and
 if so whether receipts at or above the goal, exact multiples of it aside,

@@ -110,3 +110,22 @@ TEST(TypicalRun, GoalBelowOneIsAskedAgain) {
     EXPECT_EQ(pages[3], "Input Minimum Goal Line (=ref)? abc\n");
     EXPECT_EQ(pages[4], "Input Minimum Goal Line (=ref)? 100\n");
 }
+
+// The goal is read by the token rules, like a field of the receipt file.
+TEST(TypicalRun, GoalIsTheNumberAtTheStartOfTheAnswer) {
+    const struct {
+        const char* typed;
+        const char* question;
+    } cases[] = {
+        {"1,000", "Do you set calculation goal to multiple of goal value ( 1 yen)?"},
+        {"12.5", "Do you set calculation goal to multiple of goal value ( 12 yen)?"},
+        {" 40yen", "Do you set calculation goal to multiple of goal value ( 40 yen)?"},
+    };
+    TempFile file("30,50,70,40\n");
+    for (const auto& c : cases) {
+        const DialogueResult run = runDialogue({c.typed, file.name(), "", "N", "N", "N"});
+        EXPECT_EQ(run.status, 0) << c.typed;
+        EXPECT_NE(run.transcript.find(std::string(c.question) + "\n"), std::string::npos)
+            << c.typed;
+    }
+}
