@@ -49,8 +49,6 @@ void calculateUntilBelowGoal(RunState& run) {
                           run.chosenSum, run.startTime, run.endTime);
         run.restSum = reportResult(run.receipts, run.receiptState, run.workingGoal, run.chosenSum,
                                    run.startTime, run.endTime);
-        for (int32_t k = 1; k <= run.receipts.count; ++k)
-            run.candidates.amounts[k] = 0;
         // A calculation without a bundle would make none again on the same rest: receipts kept
         // out of the search can hold the rest above the goal for ever.
         if (run.chosenSum < run.workingGoal) return;

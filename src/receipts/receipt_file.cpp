@@ -6,16 +6,15 @@
 #include "console/console.h"
 #include "console/exit_status.h"
 #include "console/number_field.h"
+#include "receipts/receipt_texts.h"
 
 namespace {
 
 constexpr std::string_view kFilePrompt = "Input a name of receipt file -->";
-constexpr std::string_view kValueLine = "### : +#########";
 constexpr std::string_view kAmountOfData = "Amount of Data=";
 constexpr std::string_view kNumberOfData = "No. of data  =";
 constexpr std::string_view kOverLimit = "* Error: Data number is out of limit. Plese change until ";
 constexpr std::string_view kOverLimitEnd = " . *";
-constexpr std::string_view kHitEnter = "Hit Enter key";
 constexpr int kCannotOpenRow = 2;
 constexpr size_t kCannotOpenWidth = 79;  // one row, never wrapped
 
@@ -53,7 +52,7 @@ void loadReceiptFile(ReceiptList& receipts) {
         selectFileInput(file);
         const int32_t value = readInt();
         if (n <= kMaxReceipts) receipts.amounts[n] = value;
-        printUsing(kValueLine, {n, value}, PrintEnding::Newline);
+        printUsing(kReceiptLine, {n, value}, PrintEnding::Newline);
     } while (!atEndOfFile(file));
     closeFile(file);
 

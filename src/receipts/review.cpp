@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/number_field.h"
 #include "main/prompts.h"
+#include "receipts/receipt_texts.h"
 
 namespace {
 
@@ -17,12 +18,10 @@ constexpr int kQuestionColumn = 40;
 constexpr int kNumberQuestionColumn = 45;
 
 constexpr std::string_view kTitle = "<< Calclution of receipt (untill 80 sheets)>>";
-constexpr std::string_view kEntryLine = "### : +#########";
 constexpr std::string_view kCorrectQuestion = "Do you want to correct these? (Y..Yes/N..No)";
 constexpr std::string_view kMenu = "1..Add / 2..Change / 3..Delete ?";
 constexpr std::string_view kChangeQuestion = "Which Number do you correct?";
 constexpr std::string_view kDeleteQuestion = "Which Number do you delete?";
-constexpr std::string_view kHitEnter = "Hit Enter key";
 constexpr std::string_view kNumberSeparator = " : ";
 
 enum Choice { kAdd = 1, kChange = 2, kDelete = 3 };
@@ -41,7 +40,7 @@ void drawPage(const ReceiptList& receipts, int32_t page) {
     for (int32_t k = first; k <= last; ++k) {
         const ScreenPlace place = pagePosition(k);
         locate(place.row, place.column);
-        printUsing(kEntryLine, {k, receipts.amounts[k]}, PrintEnding::None);
+        printUsing(kReceiptLine, {k, receipts.amounts[k]}, PrintEnding::None);
     }
 }
 

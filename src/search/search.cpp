@@ -83,8 +83,6 @@ void prepareCandidates(ReceiptList& receipts, CandidateList& candidates, Receipt
 void searchCombination(ReceiptList& receipts, CandidateList& candidates, ReceiptState& receiptState,
                        int64_t& workingGoal, int64_t& chosenSum, std::string& startTime,
                        std::string& endTime, CombinationSearch search) {
-    candidates.receiptPos.fill(0);
-    candidates.candidateCount = 0;
     prepareCandidates(receipts, candidates, receiptState, workingGoal, chosenSum);
     if (candidates.candidateCount < 1) {
         printText(kNothingToCalculate, PrintEnding::Newline);

@@ -63,10 +63,6 @@ bool settleRemovals(CandidateList& candidates, ReceiptState& receiptState, int64
         removableTotal += candidates.amounts[m];
     }
     candidates.candidateCount = m;
-    for (int32_t k = m + 1; k <= kMaxReceipts; ++k) {
-        candidates.amounts[k] = 0;
-        candidates.receiptPos[k] = 0;
-    }
 
     // Everything removable fits: take it all away now. The enumeration still runs and ends
     // with the same choice, since recordBest leaves a state of 0 at 0.

@@ -192,6 +192,10 @@ const std::vector<ReportCase> kCases = {
      3500000000},
 };
 
+void PrintTo(const ReportCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ReportCases : public ::testing::TestWithParam<ReportCase> {};
 
 TEST_P(ReportCases, PrintsListsAndSumsAndKeepsTheRest) {
@@ -244,6 +248,10 @@ struct WrapCase {
     int count;
     bool emptyRowAfterAmounts;
 };
+
+void PrintTo(const WrapCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ListWrap : public ::testing::TestWithParam<WrapCase> {};
 

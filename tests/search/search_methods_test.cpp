@@ -157,13 +157,12 @@ TEST(SearchCombination, NothingToCalculate) {
     }
 }
 
-TEST(SearchCombination, ResetsThePositionsLeftByAnEarlierCall) {
+TEST(SearchCombination, LeftoversOfAnEarlierCallChangeNothing) {
     Calculation calc({5, 2, 7, 3}, 8);
     calc.candidates.receiptPos.fill(-9);
+    calc.candidates.amounts.fill(1);
     calc.candidates.candidateCount = 77;
     runSearch(calc, {"N"});
-    for (int32_t k = 5; k <= kMaxReceipts; ++k)
-        ASSERT_EQ(calc.candidates.receiptPos[k], 0) << k;
     EXPECT_EQ(calc.candidates.candidateCount, 4);
     EXPECT_EQ(calc.states(), (std::vector<int32_t>{1, -2, -3, 4}));
 }
