@@ -32,7 +32,7 @@
 #include "console/transcript.h"
 #include "fuzz_support.h"
 #include "main/program.h"
-#include "receipts/receipt_list.h"
+#include "search/receipt_list.h"
 
 namespace {
 

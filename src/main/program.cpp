@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "calculation/calculation.h"
 #include "console/console.h"
 #include "console/exit_status.h"
-#include "main/prompts.h"
+#include "console/prompts.h"
 #include "receipts/receipt_file.h"
 #include "receipts/review.h"
 #include "report/report.h"
-#include "search/search.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // only the first kMaxReceipts are stored, and the program then ends.
 #pragma once
 
-#include "receipts/receipt_list.h"
+#include "search/receipt_list.h"
 
 // Fills receipts from the file that the user names; ends the program with kExitBadInputData
 // after the over-limit message.

@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "console/number_field.h"
-#include "main/prompts.h"
+#include "console/prompts.h"
 #include "receipts/receipt_texts.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "receipts/receipt_list.h"
+#include "search/receipt_list.h"
 
 constexpr int32_t kEntriesPerPage = 80;
 

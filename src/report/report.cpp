@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/number_field.h"
+#include "search/rest.h"
 
 namespace {
 
@@ -49,23 +50,6 @@ void printSumLines(const int64_t& workingGoal, const int64_t& chosenSum) {
     }
 }
 
-// Keeps the rest and the excluded receipts in their order, drops the chosen ones when they make
-// a bundle, and clears every old state; returns the total kept.
-int64_t compactToRest(ReceiptList& receipts, ReceiptState& receiptState, bool bundled) {
-    int32_t newCount = 0;
-    int64_t restSum = 0;
-    for (int32_t i = 1; i <= receipts.count; ++i) {
-        if (!bundled || !isChosen(receiptState[i])) {
-            ++newCount;
-            restSum += receipts.amounts[i];
-            receipts.amounts[newCount] = receipts.amounts[i];
-        }
-        receiptState[i] = 0;
-    }
-    receipts.count = newCount;
-    return restSum;
-}
-
 }  // namespace
 
 int64_t reportResult(ReceiptList& receipts, ReceiptState& receiptState, const int64_t& workingGoal,
@@ -82,7 +66,7 @@ int64_t reportResult(ReceiptList& receipts, ReceiptState& receiptState, const in
     printAmountList(receipts, receiptState, isExcluded);
 
     // A choice that falls short of the goal is no bundle: its receipts stay with the rest.
-    const bool bundled = chosenSum >= workingGoal;
+    const bool bundled = makesBundle(chosenSum, workingGoal);
     if (bundled) {
         printText(kChosenHeader, PrintEnding::Newline);
         printAmountList(receipts, receiptState, isChosen);

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "console/console.h"
 
 namespace {
 
-// How many passes run between two chances for the display to catch up with the screen.
+// How many passes run between two chances for the observer to redraw.
 constexpr int64_t kPassesBetweenScreenChecks = 1024;
 
 // ---- Add method: the combination holds the start candidate and what the pass takes ----
@@ -65,11 +64,11 @@ bool delIsExact(int64_t tempMin, int64_t) {
 
 }  // namespace
 
-const PassRules kAddPassRules{SearchMethod::Add, &kAddTexts,  addStartPass,
-                              addScanCandidate,  addIsBetter, addIsExact};
+const PassRules kAddPassRules{SearchMethod::Add, addStartPass, addScanCandidate, addIsBetter,
+                              addIsExact};
 
-const PassRules kDelPassRules{SearchMethod::Del, &kDelTexts,  delStartPass,
-                              delScanCandidate,  delIsBetter, delIsExact};
+const PassRules kDelPassRules{SearchMethod::Del, delStartPass, delScanCandidate, delIsBetter,
+                              delIsExact};
 
 int64_t enumerateCombinations(CandidateList& candidates, ReceiptState& receiptState,
                               int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
@@ -82,14 +81,14 @@ int64_t enumerateCombinations(CandidateList& candidates, ReceiptState& receiptSt
     frame.tempMin = chosenSum;
 
     for (int32_t start = 1; start <= n; ++start) {
-        showStartPosition(start);
+        frame.observer->startPosition(start);
         std::fill(flags.begin() + std::min(2, n + 1), flags.begin() + n + 1, 0);
         int32_t advance;
         do {
             ++passes;
             // A start position can take minutes without output: the last progress step, a
             // resize or a return from Ctrl-Z reach the terminal within a few milliseconds.
-            if (passes % kPassesBetweenScreenChecks == 0) keepScreenShown();
+            if (passes % kPassesBetweenScreenChecks == 0) frame.observer->working();
             rules.startPass(pass, start);
             advance = n;
             for (int32_t j = start + 1; j <= n; ++j) {

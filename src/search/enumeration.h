@@ -8,8 +8,6 @@
 #include "search/receipt_state.h"
 #include "search/search_frame.h"
 
-enum class SearchMethod { Add, Del };
-
 // Where the pass being built stands; the rules read and change it.
 struct Pass {
     const AmountArray& amounts;  // sorted candidate amounts, entries 1 to n
@@ -30,7 +28,6 @@ enum class ScanStep {
 // What a method decides inside the enumeration.
 struct PassRules {
     SearchMethod method;
-    const SearchTexts* texts;
     // Starts a pass at start position i: sets the signs of entries 1 to n and the pass value.
     void (*startPass)(Pass& pass, int32_t i);
     // Applies the method's rule to candidate j, whose flag is 0.
@@ -55,8 +52,8 @@ using CombinationSearch = int64_t (*)(CandidateList& candidates, ReceiptState& r
                                       int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
                                       const PassRules& rules);
 
-// Runs every start position and every skip-flag pattern that the rules leave, showing the start
-// position and recording each better pass. Returns the number of passes made.
+// Runs every start position and every skip-flag pattern that the rules leave, telling the frame's
+// observer each start position and recording each better pass. Returns the number of passes.
 int64_t enumerateCombinations(CandidateList& candidates, ReceiptState& receiptState,
                               int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
                               const PassRules& rules);

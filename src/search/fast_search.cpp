@@ -400,7 +400,7 @@ int64_t searchFastOrEnumerate(CandidateList& candidates, ReceiptState& receiptSt
         candidates.receiptPos[j] = positive ? position : -position;
         if (j >= 2) frame.skipFlags[j] = pass->skipFlags[j];
     }
-    showStartPosition(pass->lastStartShown);
+    frame.observer->startPosition(pass->lastStartShown);
     recordBest(pass->value, frame, n, candidates.receiptPos, receiptState);
     return 0;
 }

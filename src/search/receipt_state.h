@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "receipts/receipt_list.h"
+#include "search/receipt_list.h"
 
 // One below the most negative candidate state, so that a left-out candidate 1001 still belongs
 // to the rest.

@@ -1,25 +1,10 @@
 #include "search/search.h"
 
 #include <algorithm>
-#include <string_view>
 
-#include "console/console.h"
-#include "console/number_field.h"
-#include "main/prompts.h"
 #include "search/search_methods.h"
 
 namespace {
-
-constexpr std::string_view kReceiptTotalPattern = "Sum of input receipt value is  +######### yen.";
-constexpr std::string_view kMultipleQuestionStart =
-    "Do you set calculation goal to multiple of goal value (";
-constexpr std::string_view kMultipleQuestionEnd = " yen)?";
-constexpr std::string_view kMultiplePrompt = "Y..Yes / N..No";
-constexpr std::string_view kJoinQuestionStart =
-    "Do you need to join a receipt that value is more than equal goal value (";
-constexpr std::string_view kJoinQuestionEnd = " yen) itself ?";
-constexpr std::string_view kJoinPrompt = "Y..Yes / No..";
-constexpr std::string_view kNothingToCalculate = "Amount of data is out of calculating.";
 
 // Returns whether the amount is a whole multiple of the goal; only 0 is a multiple of 0.
 bool isMultipleOf(int64_t amount, int64_t goal) {
@@ -32,31 +17,21 @@ bool takesPart(int64_t amount, int64_t goal, bool joinOverGoal) {
     return !(amount >= goal && isMultipleOf(amount, goal));
 }
 
-// Asks one goal question: the text with the goal in it, then the yes/no prompt.
-bool askAboutGoal(std::string_view start, int64_t goal, std::string_view end,
-                  std::string_view prompt) {
-    printText(start, PrintEnding::None);
-    printInt(goal, PrintEnding::None);
-    printText(end, PrintEnding::Newline);
-    return askYesNo(prompt, 0, 0) == 1;
-}
-
 }  // namespace
 
-void prepareCandidates(ReceiptList& receipts, CandidateList& candidates, ReceiptState& receiptState,
-                       int64_t& workingGoal, int64_t& chosenSum) {
+int64_t receiptTotal(const ReceiptList& receipts) {
     const int32_t count = std::clamp(receipts.count, 0, kMaxReceipts);
-    clearScreen();
-    chosenSum = 0;
+    int64_t total = 0;
     for (int32_t i = 1; i <= count; ++i)
-        chosenSum += receipts.amounts[i];
-    printUsing(kReceiptTotalPattern, {chosenSum}, PrintEnding::Newline);
+        total += receipts.amounts[i];
+    return total;
+}
 
-    const bool goalMultiple =
-        askAboutGoal(kMultipleQuestionStart, workingGoal, kMultipleQuestionEnd, kMultiplePrompt);
-    const bool joinOverGoal = goalMultiple && askAboutGoal(kJoinQuestionStart, workingGoal,
-                                                           kJoinQuestionEnd, kJoinPrompt);
-
+void selectCandidates(const ReceiptList& receipts, GoalAnswers answers, CandidateList& candidates,
+                      ReceiptState& receiptState, int64_t& workingGoal, int64_t& chosenSum) {
+    const int32_t count = std::clamp(receipts.count, 0, kMaxReceipts);
+    // Joining receipts over the goal is asked only after a yes to the multiple.
+    const bool joinOverGoal = answers.multiple && answers.joinOverGoal;
     candidates.candidateCount = 0;
     for (int32_t i = 1; i <= count; ++i) {
         const int32_t amount = receipts.amounts[i];
@@ -75,24 +50,21 @@ void prepareCandidates(ReceiptList& receipts, CandidateList& candidates, Receipt
         chosenSum += candidates.amounts[k];
 
     // The largest multiple of 0 is 0 itself, so a goal of 0 stays as it is.
-    if (goalMultiple && workingGoal != 0 && workingGoal < chosenSum) {
+    if (answers.multiple && workingGoal != 0 && workingGoal < chosenSum) {
         workingGoal = chosenSum / workingGoal * workingGoal;
     }
 }
 
-void searchCombination(ReceiptList& receipts, CandidateList& candidates, ReceiptState& receiptState,
-                       int64_t& workingGoal, int64_t& chosenSum, std::string& startTime,
-                       std::string& endTime, CombinationSearch search) {
-    prepareCandidates(receipts, candidates, receiptState, workingGoal, chosenSum);
-    if (candidates.candidateCount < 1) {
-        printText(kNothingToCalculate, PrintEnding::Newline);
-        return;
-    }
+bool searchCandidates(const ReceiptList& receipts, CandidateList& candidates,
+                      ReceiptState& receiptState, int64_t workingGoal, int64_t& chosenSum,
+                      SearchObserver& observer, CombinationSearch search) {
+    if (candidates.candidateCount < 1) return false;
     if (workingGoal < chosenSum - workingGoal) {
-        searchAddMethod(receipts, candidates, receiptState, workingGoal, chosenSum, startTime,
-                        endTime, search);
+        searchAddMethod(receipts, candidates, receiptState, workingGoal, chosenSum, observer,
+                        search);
     } else {
-        searchDelMethod(receipts, candidates, receiptState, workingGoal, chosenSum, startTime,
-                        endTime, search);
+        searchDelMethod(receipts, candidates, receiptState, workingGoal, chosenSum, observer,
+                        search);
     }
+    return true;
 }

@@ -1,22 +1,26 @@
-// Candidate preparation and search dispatch: shows the receipt total, asks the two goal
-// questions, picks the receipts that take part, may raise the goal to a multiple of itself, and
-// runs the Add method or the del method on the candidates.
+// One calculation without any screen: the selection of the receipts that take part in the
+// search by the two goal answers (the kept-out rule and the raise to a multiple of the goal), and
+// the choice between the Add method and the del method.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
+#include "search/bundle.h"
 #include "search/fast_search.h"
 #include "search/receipt_state.h"
+#include "search/search_observer.h"
 
-// One calculation's search. Leaves the result in the signs of receiptState and in chosenSum.
-// The search after each method's preamble is the given one; by default the fast search, which
-// leaves exactly what the skip-flag enumeration would.
-void searchCombination(ReceiptList& receipts, CandidateList& candidates, ReceiptState& receiptState,
-                       int64_t& workingGoal, int64_t& chosenSum, std::string& startTime,
-                       std::string& endTime, CombinationSearch search = searchFastOrEnumerate);
+// Returns the total of every receipt in the list.
+int64_t receiptTotal(const ReceiptList& receipts);
 // Moves the receipts that take part into the candidate list (numbered in list order), marks
 // the others excluded, sets chosenSum to the candidate total and, when the goal is to be a
 // multiple, raises workingGoal to the largest multiple of itself not above that total.
-void prepareCandidates(ReceiptList& receipts, CandidateList& candidates, ReceiptState& receiptState,
-                       int64_t& workingGoal, int64_t& chosenSum);
+void selectCandidates(const ReceiptList& receipts, GoalAnswers answers, CandidateList& candidates,
+                      ReceiptState& receiptState, int64_t& workingGoal, int64_t& chosenSum);
+// Runs the method that the goal and the candidate total call for, leaving the choice in the
+// signs of receiptState and its sum in chosenSum. Returns false, searching nothing, when no
+// receipt takes part. The search after each method's preamble is the given one; by default the
+// fast search, which leaves exactly what the skip-flag enumeration would.
+bool searchCandidates(const ReceiptList& receipts, CandidateList& candidates,
+                      ReceiptState& receiptState, int64_t workingGoal, int64_t& chosenSum,
+                      SearchObserver& observer, CombinationSearch search = searchFastOrEnumerate);

@@ -4,54 +4,23 @@
 #include <cstdlib>
 #include <utility>
 
-#include "console/console.h"
-#include "console/number_field.h"
-
-const SearchTexts kAddTexts{
-    "Calculating is in progress. Wait a moment",
-    "Sorting is in progress.",
-    "Calculating is in progress.",
-    "yen (Add method)",
-};
-
-const SearchTexts kDelTexts{
-    "Calculating is in progress. Wait a moment.",
-    "Sorting is in progress",
-    "Calculating is in progress",
-    "yen (del method)",
-};
-
-namespace {
-
-constexpr int kOpeningRow = 12;
-constexpr int kOpeningColumn = 31;
-constexpr int kStartPositionRow = 3;
-constexpr int kTempMinRow = 4;
-constexpr int kTempMinTrailingBlanks = 10;  // cover the digits of a longer earlier value
-constexpr std::string_view kTargetLabel = "Target =";
-constexpr std::string_view kGoalLabel = " / Goal = ";
-constexpr std::string_view kStartPositionLabel = "I =";
-constexpr std::string_view kTempMinLabel = "Temp Min.:";
-constexpr std::string_view kFlagPattern = "#";
-
-}  // namespace
+SearchObserver& nullSearchObserver() {
+    static SearchObserver none;
+    return none;
+}
 
 bool beginSearch(SearchFrame& frame, int32_t candidateCount, int64_t chosenSum, int64_t workingGoal,
-                 std::string& startTime, const SearchTexts& texts) {
+                 SearchMethod method) {
     frame.skipFlags.assign(static_cast<size_t>(std::max(candidateCount, 0)) + 1, 0);
     frame.tempMin = 0;
-    clearScreen();
-    locate(kOpeningRow, kOpeningColumn);
-    printText(texts.openingMessage, PrintEnding::Newline);
-    startTime = timeOfDay();
+    frame.observer->opening(method);
     return chosenSum > workingGoal;
 }
 
-void orderCandidates(CandidateList& candidates, const SearchTexts& texts) {
-    locate(1, 1);
-    printText(texts.sortingMessage, PrintEnding::Newline);
+void orderCandidates(CandidateList& candidates, SearchFrame& frame, SearchMethod method) {
+    frame.observer->sorting(method);
     sortCandidates(candidates.amounts, candidates.receiptPos, candidates.candidateCount);
-    clearScreen();
+    frame.observer->sorted(method);
 }
 
 void sortCandidates(AmountArray& amounts, PositionArray& positions, int32_t n) {
@@ -69,37 +38,10 @@ void sortCandidates(AmountArray& amounts, PositionArray& positions, int32_t n) {
     }
 }
 
-void showSearchHeader(int32_t n, int64_t goal, const SearchTexts& texts) {
-    locate(1, 1);
-    printText(texts.progressTitle, PrintEnding::Newline);
-    printText(kTargetLabel, PrintEnding::None);
-    printInt(n, PrintEnding::None);
-    printText(kGoalLabel, PrintEnding::None);
-    printInt(goal, PrintEnding::None);
-    printText(texts.methodLabel, PrintEnding::Newline);
-}
-
-void showStartPosition(int32_t startPosition) {
-    locate(kStartPositionRow, 1);
-    printText(kStartPositionLabel, PrintEnding::None);
-    printInt(startPosition, PrintEnding::Newline);
-}
-
-void showTempMin(const std::vector<int32_t>& skipFlags, int64_t value, int32_t n) {
-    locate(kTempMinRow, 1);
-    printText(kTempMinLabel, PrintEnding::None);
-    printInt(value, PrintEnding::None);
-    printText(spaces(kTempMinTrailingBlanks), PrintEnding::Newline);
-    const int32_t last = std::min<int32_t>(n, static_cast<int32_t>(skipFlags.size()) - 1);
-    for (int32_t j = 2; j <= last; ++j)
-        printUsing(kFlagPattern, {skipFlags[j]}, PrintEnding::None);
-    skipColumns(82 - n);
-}
-
 void recordBest(int64_t value, SearchFrame& frame, int32_t n, const PositionArray& receiptPos,
                 ReceiptState& receiptState) {
     frame.tempMin = value;
-    showTempMin(frame.skipFlags, frame.tempMin, n);
+    frame.observer->record(frame.skipFlags, frame.tempMin, n);
     n = std::min(n, kMaxReceipts);
     for (int32_t k = 1; k <= n; ++k) {
         const int32_t position = std::abs(receiptPos[k]);
@@ -110,14 +52,14 @@ void recordBest(int64_t value, SearchFrame& frame, int32_t n, const PositionArra
 }
 
 void finishSearch(const ReceiptList& receipts, const ReceiptState& receiptState, int64_t& chosenSum,
-                  std::string& endTime, SearchFrame& frame) {
+                  SearchFrame& frame) {
     int64_t total = 0;
     const int32_t count = std::clamp(receipts.count, 0, kMaxReceipts);
     for (int32_t i = 1; i <= count; ++i) {
         if (isChosen(receiptState[i])) total += receipts.amounts[i];
     }
     chosenSum = total;
-    endTime = timeOfDay();
     frame.skipFlags.clear();
     frame.skipFlags.shrink_to_fit();
+    frame.observer->finished();
 }

@@ -75,12 +75,12 @@ bool settleRemovals(CandidateList& candidates, ReceiptState& receiptState, int64
 
 }  // namespace
 
-void searchAddMethod(ReceiptList& receipts, CandidateList& candidates, ReceiptState& receiptState,
-                     int64_t& workingGoal, int64_t& chosenSum, std::string& startTime,
-                     std::string& endTime, CombinationSearch search) {
+void searchAddMethod(const ReceiptList& receipts, CandidateList& candidates,
+                     ReceiptState& receiptState, int64_t workingGoal, int64_t& chosenSum,
+                     SearchObserver& observer, CombinationSearch search) {
     SearchFrame frame;
-    if (beginSearch(frame, candidates.candidateCount, chosenSum, workingGoal, startTime,
-                    kAddTexts)) {
+    frame.observer = &observer;
+    if (beginSearch(frame, candidates.candidateCount, chosenSum, workingGoal, SearchMethod::Add)) {
         const int32_t single = firstCandidateOf(candidates, chosenSum);
         if (single != 0) {
             const int32_t n = listedCount(candidates);
@@ -88,26 +88,26 @@ void searchAddMethod(ReceiptList& receipts, CandidateList& candidates, ReceiptSt
                 if (k != single) setAside(candidates, receiptState, k);
             }
         } else {
-            orderCandidates(candidates, kAddTexts);
-            showSearchHeader(candidates.candidateCount, workingGoal, kAddTexts);
+            orderCandidates(candidates, frame, SearchMethod::Add);
+            observer.header(SearchMethod::Add, candidates.candidateCount, workingGoal);
             search(candidates, receiptState, workingGoal, chosenSum, frame, kAddPassRules);
         }
     }
-    finishSearch(receipts, receiptState, chosenSum, endTime, frame);
+    finishSearch(receipts, receiptState, chosenSum, frame);
 }
 
-void searchDelMethod(ReceiptList& receipts, CandidateList& candidates, ReceiptState& receiptState,
-                     int64_t& workingGoal, int64_t& chosenSum, std::string& startTime,
-                     std::string& endTime, CombinationSearch search) {
+void searchDelMethod(const ReceiptList& receipts, CandidateList& candidates,
+                     ReceiptState& receiptState, int64_t workingGoal, int64_t& chosenSum,
+                     SearchObserver& observer, CombinationSearch search) {
     SearchFrame frame;
-    if (beginSearch(frame, candidates.candidateCount, chosenSum, workingGoal, startTime,
-                    kDelTexts)) {
+    frame.observer = &observer;
+    if (beginSearch(frame, candidates.candidateCount, chosenSum, workingGoal, SearchMethod::Del)) {
         const int64_t removalTarget = chosenSum - workingGoal;
         if (settleRemovals(candidates, receiptState, removalTarget)) {
-            orderCandidates(candidates, kDelTexts);
-            showSearchHeader(candidates.candidateCount, workingGoal, kDelTexts);
+            orderCandidates(candidates, frame, SearchMethod::Del);
+            observer.header(SearchMethod::Del, candidates.candidateCount, workingGoal);
             search(candidates, receiptState, workingGoal, chosenSum, frame, kDelPassRules);
         }
     }
-    finishSearch(receipts, receiptState, chosenSum, endTime, frame);
+    finishSearch(receipts, receiptState, chosenSum, frame);
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dialogue/dialogue.h"
-#include "receipts/receipt_list.h"
+#include "search/receipt_list.h"
 
 namespace {
 

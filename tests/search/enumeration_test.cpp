@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "search/search.h"
 #include "search_fixture.h"
 
 namespace {
@@ -57,7 +56,10 @@ TEST(EnumerateCombinations, VisitsThePassesTheRulesLeave) {
             total += c.sorted[k - 1];
         }
         candidates.candidateCount = n;
+        std::string startTime, endTime;
+        ProgressScreen screen(startTime, endTime);
         SearchFrame frame;
+        frame.observer = &screen;
         frame.skipFlags.assign(n + 1, 0);
         const int64_t passes =
             enumerateCombinations(candidates, states, c.goal, total, frame, *c.rules);
@@ -135,7 +137,10 @@ TEST(Enumeration, LetsTheDisplayCatchUpDuringLongStartPositions) {
         total += candidates.amounts[j];
     }
     candidates.candidateCount = n;
+    std::string startTime, endTime;
+    ProgressScreen screen(startTime, endTime);
     SearchFrame frame;
+    frame.observer = &screen;
     frame.skipFlags.assign(n + 1, 0);
     const int64_t passes =
         enumerateCombinations(candidates, states, total / 2 - 1, total, frame, kAddPassRules);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calculation/progress_screen.h"
 #include "console/console.h"
 #include "search/search_methods.h"
 
@@ -67,13 +68,13 @@ Outcome run(const Instance& in, CombinationSearch search) {
     out.chosenSum = total;
     if (in.multiple && goal < total) goal = total / goal * goal;
     std::string startTime, endTime;
+    ProgressScreen screen(startTime, endTime);
     if (candidates.candidateCount >= 1) {
         if (goal < out.chosenSum - goal) {
-            searchAddMethod(receipts, candidates, out.states, goal, out.chosenSum, startTime,
-                            endTime, search);
+            searchAddMethod(receipts, candidates, out.states, goal, out.chosenSum, screen,
+                            search);
         } else {
-            searchDelMethod(receipts, candidates, out.states, goal, out.chosenSum, startTime,
-                            endTime, search);
+            searchDelMethod(receipts, candidates, out.states, goal, out.chosenSum, screen, search);
         }
     }
     for (int r = 1; r <= kScreenRows; ++r)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "calculation/progress_screen.h"
+
 #include <string>
 #include <vector>
 
@@ -105,7 +107,10 @@ TEST(ShowTempMin, ThousandFlagsFillRowsFiveToSeventeen) {
 TEST(RecordBest, CopiesSignsOfTheListedCandidatesOnly) {
     ScriptedKeyboard keyboard;
     useConsole(keyboard);
+    std::string startTime, endTime;
+    ProgressScreen screen(startTime, endTime);
     SearchFrame frame;
+    frame.observer = &screen;
     frame.skipFlags.assign(4, 0);
     PositionArray receiptPos{};
     receiptPos[1] = -2;  // out
@@ -130,26 +135,29 @@ TEST(RecordBest, CopiesSignsOfTheListedCandidatesOnly) {
 
 TEST(BeginSearch, ShowsTheOpeningMessageAndTellsWhetherThereIsWork) {
     struct Case {
-        const SearchTexts* texts;
+        SearchMethod method;
         int64_t chosenSum;
         int64_t goal;
         bool searches;
         const char* message;
     };
     const std::vector<Case> cases = {
-        {&kAddTexts, 9, 8, true, "Calculating is in progress. Wait a moment"},
-        {&kDelTexts, 8, 8, false, "Calculating is in progress. Wait a moment."},
-        {&kDelTexts, 3, 8, false, "Calculating is in progress. Wait a moment."},
-        {&kAddTexts, 5000000000, 4999999999, true, "Calculating is in progress. Wait a moment"},
+        {SearchMethod::Add, 9, 8, true, "Calculating is in progress. Wait a moment"},
+        {SearchMethod::Del, 8, 8, false, "Calculating is in progress. Wait a moment."},
+        {SearchMethod::Del, 3, 8, false, "Calculating is in progress. Wait a moment."},
+        {SearchMethod::Add, 5000000000, 4999999999, true,
+         "Calculating is in progress. Wait a moment"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosenSum);
         ScriptedKeyboard keyboard;
         useConsole(keyboard);
         printText("old", PrintEnding::None);
+        std::string startTime, endTime;
+        ProgressScreen progress(startTime, endTime);
         SearchFrame frame;
-        std::string startTime;
-        EXPECT_EQ(beginSearch(frame, 3, c.chosenSum, c.goal, startTime, *c.texts), c.searches);
+        frame.observer = &progress;
+        EXPECT_EQ(beginSearch(frame, 3, c.chosenSum, c.goal, c.method), c.searches);
         EXPECT_EQ(frame.skipFlags, std::vector<int32_t>(4, 0));
         EXPECT_EQ(startTime, kSearchClock);
         const Screen& screen = console().screen;
@@ -173,11 +181,13 @@ TEST(FinishSearch, TotalsTheReceiptsWithAChosenState) {
     }
     receiptState[6] = 9;  // beyond count: never read
     receipts.amounts[6] = 100;
+    std::string startTime, endTime;
+    ProgressScreen screen(startTime, endTime);
     SearchFrame frame;
+    frame.observer = &screen;
     frame.skipFlags.assign(6, 1);
     int64_t chosenSum = -1;
-    std::string endTime;
-    finishSearch(receipts, receiptState, chosenSum, endTime, frame);
+    finishSearch(receipts, receiptState, chosenSum, frame);
     EXPECT_EQ(chosenSum, 4000000000);
     EXPECT_EQ(endTime, kSearchClock);
     EXPECT_TRUE(frame.skipFlags.empty());

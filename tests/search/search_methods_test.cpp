@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "search/search.h"
 #include "search_fixture.h"
 
 namespace {
@@ -238,8 +237,9 @@ TEST(SearchAddMethod, ACandidateEqualToTheTotalIsChosenAlone) {
     listAll(calc);
     ScriptedKeyboard keyboard;
     useConsole(keyboard);
+    ProgressScreen screen(calc.startTime, calc.endTime);
     searchAddMethod(calc.receipts, calc.candidates, calc.receiptState, calc.workingGoal,
-                    calc.chosenSum, calc.startTime, calc.endTime);
+                    calc.chosenSum, screen);
     EXPECT_EQ(calc.states(), (std::vector<int32_t>{0, 2, 0}));
     EXPECT_EQ(calc.chosenSum, 8);
     EXPECT_EQ(calc.candidates.receiptPos[1], 0);
@@ -284,12 +284,13 @@ TEST(SearchMethods, HandTheSortedListToTheSearchGiven) {
         const int64_t total = calc.chosenSum;
         ScriptedKeyboard keyboard;
         useConsole(keyboard);
+        ProgressScreen screen(calc.startTime, calc.endTime);
         if (c.del) {
             searchDelMethod(calc.receipts, calc.candidates, calc.receiptState, calc.workingGoal,
-                            calc.chosenSum, calc.startTime, calc.endTime, recordingSearch);
+                            calc.chosenSum, screen, recordingSearch);
         } else {
             searchAddMethod(calc.receipts, calc.candidates, calc.receiptState, calc.workingGoal,
-                            calc.chosenSum, calc.startTime, calc.endTime, recordingSearch);
+                            calc.chosenSum, screen, recordingSearch);
         }
         EXPECT_EQ(standIn.calls, 1);
         EXPECT_EQ(standIn.amounts, c.handed);

@@ -10,7 +10,7 @@
 
 #include "console/console.h"
 #include "console/terminal.h"
-#include "search/search_frame.h"
+#include "calculation/progress_screen.h"
 
 namespace {
 

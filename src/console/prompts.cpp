@@ -1,4 +1,4 @@
-#include "main/prompts.h"
+#include "console/prompts.h"
 
 #include <string>
 

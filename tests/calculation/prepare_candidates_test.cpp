@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "search/search.h"
-#include "search_fixture.h"
+#include "calculation/calculation.h"
+#include "search/search_fixture.h"
 
 namespace {
 
