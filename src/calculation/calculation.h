@@ -14,8 +14,7 @@
 // (raising workingGoal when a multiple is asked for); returns the answers. chosenSum holds the
 // candidate total.
 GoalAnswers prepareCandidates(const ReceiptList& receipts, CandidateList& candidates,
-                              ReceiptState& receiptState, int64_t& workingGoal,
-                              int64_t& chosenSum);
+                              ReceiptState& receiptState, int64_t& workingGoal, int64_t& chosenSum);
 // One calculation's search: asks, then searches with the progress screen, or says that nothing
 // takes part. Leaves the result in the signs of receiptState, in chosenSum and in the two times
 // (kept from the last search when none runs).

@@ -41,7 +41,7 @@ struct FileTable {
 struct FileReader : CharReader {
     OpenFile& file;
     Console& console;
-    int lastByte = 0;        // the byte to hand back to the stream on unget
+    int lastByte = 0;           // the byte to hand back to the stream on unget
     bool lastFromLead = false;  // that byte came from the file's lead
     FileReader(OpenFile& f, Console& c) : file(f), console(c) {}
     int get() override;

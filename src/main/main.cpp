@@ -21,7 +21,8 @@
 namespace {
 
 constexpr const char* kInputEnded = "receipt-bundler: input ended\n";
-constexpr const char* kTooManyReceipts = "receipt-bundler: the file holds more than 1001 receipts\n";
+constexpr const char* kTooManyReceipts =
+    "receipt-bundler: the file holds more than 1001 receipts\n";
 
 // The plain transcript on standard output, flushed whenever the program waits for input: a
 // reader at the other end of a pipe sees what was written before the question, and an end

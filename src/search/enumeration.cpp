@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-
 namespace {
 
 // How many passes run between two chances for the observer to redraw.

@@ -37,8 +37,9 @@ std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t
 size_t fastSearchBytes(const AmountArray& amounts, int32_t n, SearchMethod method, int64_t target);
 
 // A CombinationSearch: leaves the states and tempMin, and tells the observer the last start
-// position and record, exactly as enumerateCombinations would, through the fast search where it can answer, else through the
-// enumeration itself. Returns the enumeration's pass count, or 0 when the fast search answered.
+// position and record, exactly as enumerateCombinations would, through the fast search where it can
+// answer, else through the enumeration itself. Returns the enumeration's pass count, or 0 when the
+// fast search answered.
 int64_t searchFastOrEnumerate(CandidateList& candidates, ReceiptState& receiptState,
                               int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
                               const PassRules& rules);

@@ -73,11 +73,20 @@ TEST_F(FileFixture, EndOfDataRules) {
         {"word", "abc\n7\n", {0, 7}},
         {"long field splits after eleven", "123456789012\n", {2147483647, 2}},
         // Spreadsheets start a text file with a UTF-8 byte-order mark.
-        {"byte-order mark", "\xEF\xBB\xBF" "1200\r\n800\r\n", {1200, 800}},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "1200\r\n800\r\n",
+         {1200, 800}},
         {"byte-order mark alone", "\xEF\xBB\xBF", {0}},
         {"byte-order mark and a line end", "\xEF\xBB\xBF\n", {0}},
-        {"byte-order mark after a field", "5,\xEF\xBB\xBF" "7", {5, 0}},
-        {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF" "7", {0}},
+        {"byte-order mark after a field",
+         "5,\xEF\xBB\xBF"
+         "7",
+         {5, 0}},
+        {"two byte-order marks",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "7",
+         {0}},
         {"part of a mark", "\xEF\xBB,5", {0, 5}},
         {"first byte of a mark", "\xEF,5", {0, 5}},
     };
@@ -143,7 +152,10 @@ TEST_F(FileFixture, PipeWithoutLengthReadsLikeTheSameBytes) {
         V expect;
     } cases[] = {
         {"plain", "10\n20\n\n", {10, 20, 0}},
-        {"byte-order mark", "\xEF\xBB\xBF" "10\n20", {10, 20}},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "10\n20",
+         {10, 20}},
         {"part of a mark", "\xEF\xBB,5", {0, 5}},
         {"one byte", "7", {7}},
     };

@@ -71,7 +71,8 @@ Reported runTheDialogue(const std::vector<int32_t>& amounts, int32_t goal, GoalA
         const std::vector<std::string> rows = rowsOf(page);
         for (size_t r = 0; r < rows.size(); ++r) {
             if (rows[r] == kChosenHeader) reported.bundles.push_back(listedAmounts(rows, r + 2));
-            if (rows[r].rfind("Sum of the rest receipts is", 0) == 0) reported.lastRestLine = rows[r];
+            if (rows[r].rfind("Sum of the rest receipts is", 0) == 0)
+                reported.lastRestLine = rows[r];
         }
     }
     return reported;

@@ -14,9 +14,9 @@
 #include <string>
 
 struct ExecutableRun {
-    int status = -1;         // the exit status, or 128 + the signal that ended it
-    std::string output;      // standard output, when it went to a file
-    std::string errors;      // standard error
+    int status = -1;     // the exit status, or 128 + the signal that ended it
+    std::string output;  // standard output, when it went to a file
+    std::string errors;  // standard error
 };
 
 // A folder for one run's files, removed with everything in it.

@@ -105,7 +105,9 @@ const std::vector<PipedCase> kCases = {
      ""},
     // A spreadsheet's text file starts with a byte-order mark, which is no part of the amount.
     {"ByteOrderMarkGivesTheFirstAmount",
-     {{"receipts.txt", "\xEF\xBB\xBF" "30\r\n50\r\n70\r\n40\r\n"}},
+     {{"receipts.txt",
+       "\xEF\xBB\xBF"
+       "30\r\n50\r\n70\r\n40\r\n"}},
      "100\nreceipts.txt\n\nN\nN\nN\n",
      "",
      0,

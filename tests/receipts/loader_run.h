@@ -20,7 +20,8 @@ struct LoaderRun {
 // Runs the loader on the typed lines into receipts (which may hold older amounts), sending the
 // transcript to write.
 inline LoaderRun runLoaderOn(std::vector<std::string> lines,
-                             std::function<void(std::string_view)> write, ReceiptList receipts = {}) {
+                             std::function<void(std::string_view)> write,
+                             ReceiptList receipts = {}) {
     LoaderRun run;
     run.receipts = receipts;
     ScriptedKeyboard keyboard(std::move(lines));

@@ -71,8 +71,7 @@ Outcome run(const Instance& in, CombinationSearch search) {
     ProgressScreen screen(startTime, endTime);
     if (candidates.candidateCount >= 1) {
         if (goal < out.chosenSum - goal) {
-            searchAddMethod(receipts, candidates, out.states, goal, out.chosenSum, screen,
-                            search);
+            searchAddMethod(receipts, candidates, out.states, goal, out.chosenSum, screen, search);
         } else {
             searchDelMethod(receipts, candidates, out.states, goal, out.chosenSum, screen, search);
         }

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "calculation/calculation.h"
+#include "calculation/progress_screen.h"
 #include "console/console.h"
 #include "console/line_input.h"
 #include "search/receipt_state.h"
-#include "calculation/calculation.h"
-#include "calculation/progress_screen.h"
 
 inline constexpr const char* kSearchClock = "01:02:03";
 

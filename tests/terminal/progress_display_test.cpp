@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "calculation/progress_screen.h"
 #include "console/console.h"
 #include "console/terminal.h"
-#include "calculation/progress_screen.h"
 
 namespace {
 
