@@ -104,8 +104,15 @@ constexpr std::array<OptionSpec, 9> kOptions{{
     {"--version", Option::Version, false},
 }};
 
+// Returns the argument as an error line shows it: in single quotes, control bytes as "?", so
+// that the line stays one line.
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string shown = "'";
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        shown += byte < 32 || byte == 127 ? '?' : c;
+    }
+    return shown + "'";
 }
 
 const OptionSpec* findOption(std::string_view name) {

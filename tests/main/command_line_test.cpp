@@ -201,6 +201,8 @@ const BadCase kBadCases[] = {
      "receipt-bundler: option '--transcript' needs a file name; try 'receipt-bundler --help'"},
     {"second goal answer without the first", {"--goal", "5", "--join-over-goal"},
      "receipt-bundler: option '--join-over-goal' needs '--multiple'; try 'receipt-bundler --help'"},
+    {"control bytes in an argument keep the message on one line", {"--bad\nname\t"},
+     "receipt-bundler: unknown option '--bad?name?'; try 'receipt-bundler --help'"},
     {"a value taken as the goal's value", {"--goal", "--multiple"},
      "receipt-bundler: the goal '--multiple' is not a whole number; try 'receipt-bundler --help'"},
 };
