@@ -4,18 +4,24 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
+#include <variant>
 
 #include "console/console.h"
+#include "console/display_pair.h"
+#include "console/exit_status.h"
 #include "console/line_editor.h"
 #include "console/line_input.h"
 #include "console/terminal.h"
 #include "console/transcript.h"
-#include "main/arguments.h"
+#include "main/command_line.h"
+#include "main/command_runner.h"
 #include "main/program.h"
 
 namespace {
@@ -24,36 +30,42 @@ constexpr const char* kInputEnded = "receipt-bundler: input ended\n";
 constexpr const char* kTooManyReceipts =
     "receipt-bundler: the file holds more than 1001 receipts\n";
 
-// The plain transcript on standard output, flushed whenever the program waits for input: a
-// reader at the other end of a pipe sees what was written before the question, and an end
-// by a signal loses nothing that was written before the last wait. A write or flush that fails
-// throws std::system_error with the reason, once: after it nothing more is written, so the
-// ways out of the program cannot fail again.
-struct StdoutTranscript : TranscriptDisplay {
+// A plain transcript on a stdio stream (standard output, or the file of --transcript), flushed
+// whenever the program waits for input: a reader at the other end of a pipe sees what was
+// written before the question, and an end by a signal loses nothing that was written before
+// the last wait. A write or flush that fails throws std::system_error with the reason, once:
+// after it nothing more is written, so the ways out of the program cannot fail again.
+struct StreamTranscript : TranscriptDisplay {
+    std::FILE* stream;  // not owned
+    std::string what;   // names the stream in the failure, e.g. "the output"
     bool failed = false;  // a write or flush has failed; the transcript is lost
 
-    StdoutTranscript() : TranscriptDisplay([this](std::string_view text) { put(text); }) {}
+    StreamTranscript(std::FILE* to, std::string name)
+        : TranscriptDisplay([this](std::string_view text) { put(text); }),
+          stream(to),
+          what(std::move(name)) {}
     void beforeWait(const Screen&) override { flush(); }
 
-    // Writes text to standard output.
+    // Writes text to the stream.
     void put(std::string_view text) {
-        if (!failed && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) fail();
+        if (!failed && std::fwrite(text.data(), 1, text.size(), stream) != text.size()) fail();
     }
-    // Sends what standard output holds on to its file.
+    // Sends what the stream holds on to its file.
     void flush() {
-        if (!failed && std::fflush(stdout) != 0) fail();
+        if (!failed && std::fflush(stream) != 0) fail();
     }
 
   private:
     [[noreturn]] void fail() {
         failed = true;
-        throw std::system_error(errno, std::generic_category(), "cannot write the output");
+        throw std::system_error(errno, std::generic_category(), "cannot write " + what);
     }
 };
 
 // Runs the dialogue on the real terminal where standard input or output is one, else on the
-// plain stream and transcript; each side is chosen on its own. Returns the exit status.
-int runSession() {
+// plain stream and transcript; each side is chosen on its own. With a transcript file, the
+// plain transcript also goes there. Returns the exit status.
+int runSession(std::FILE* transcriptFile, const std::string& transcriptPath) {
     const bool inputIsTerminal = ::isatty(STDIN_FILENO) == 1;
     const bool outputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
 
@@ -70,18 +82,27 @@ int runSession() {
         keyboard = std::make_unique<StreamKeyboard>(stdin);
     }
     std::unique_ptr<Display> display;
-    StdoutTranscript* transcript = nullptr;
+    StreamTranscript* transcript = nullptr;
     if (outputIsTerminal) {
         display = std::make_unique<TerminalDisplay>(STDOUT_FILENO);
     } else {
-        auto plain = std::make_unique<StdoutTranscript>();
+        auto plain = std::make_unique<StreamTranscript>(stdout, "the output");
         transcript = plain.get();
         display = std::move(plain);
+    }
+    std::unique_ptr<StreamTranscript> fileTranscript;
+    std::unique_ptr<Display> both;
+    Display* shown = display.get();
+    if (transcriptFile) {
+        fileTranscript = std::make_unique<StreamTranscript>(
+            transcriptFile, "the transcript '" + transcriptPath + "'");
+        both = std::make_unique<DisplayPair>(*display, *fileTranscript);
+        shown = both.get();
     }
 
     // Any failure, a display that cannot write included, ends the run with status 3 and its
     // reason; the first reason is the one reported.
-    resetConsole(keyboard.get(), display.get());
+    resetConsole(keyboard.get(), shown);
     int status = kExitInternalError;
     std::string failure;
     const auto failWith = [&](const std::exception& error) {
@@ -93,11 +114,23 @@ int runSession() {
     } catch (const std::exception& error) {
         failWith(error);
     }
-    try {
-        display->finish(console().screen);
-        if (transcript) transcript->flush();
-    } catch (const std::exception& error) {
-        failWith(error);
+    // Each display is finished on its own, so that a transcript file that cannot be written
+    // still leaves the screen or the standard output complete.
+    for (Display* each : {display.get(), static_cast<Display*>(fileTranscript.get())}) {
+        if (!each) continue;
+        try {
+            each->finish(console().screen);
+        } catch (const std::exception& error) {
+            failWith(error);
+        }
+    }
+    for (StreamTranscript* each : {transcript, fileTranscript.get()}) {
+        if (!each) continue;
+        try {
+            each->flush();
+        } catch (const std::exception& error) {
+            failWith(error);
+        }
     }
     closeFile(0);
     resetConsole(nullptr, nullptr);
@@ -109,10 +142,37 @@ int runSession() {
     return status;
 }
 
+// The dialogue with --transcript FILE: the file is created before the first screen.
+int runSessionWithTranscript(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        std::fprintf(stderr, "receipt-bundler: cannot create '%s': %s\n", path.c_str(),
+                     std::strerror(errno));
+        return kExitBadInputFile;
+    }
+    int status = runSession(file, path);
+    if (std::fclose(file) != 0 && status != kExitInternalError) {
+        std::fprintf(stderr, "receipt-bundler: cannot write the transcript '%s': %s\n",
+                     path.c_str(), std::strerror(errno));
+        status = kExitInternalError;
+    }
+    return status;
+}
+
+// Until the bundling core is linked in, --goal is refused as a failure, never run half-way.
+BundlingResult unavailableBundler(const std::vector<int32_t>&, int32_t, GoalAnswers, Strategy) {
+    throw std::runtime_error("--goal: bundling without the dialogue is not available yet");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const std::optional<int> status = handleArguments(argc, argv, RB_VERSION, stdout, stderr))
-        return *status;
-    return runSession();
+    const ParsedCommandLine parsed = parseCommandLine(argumentsOf(argc, argv));
+    if (const UsageError* error = std::get_if<UsageError>(&parsed))
+        return reportUsageError(*error, CommandStreams{});
+    const CommandLine& line = std::get<CommandLine>(parsed);
+    if (line.action != CommandAction::Dialogue)
+        return runCommand(line, unavailableBundler, RB_VERSION, CommandStreams{});
+    if (line.transcript) return runSessionWithTranscript(*line.transcript);
+    return runSession(nullptr, "");
 }

@@ -1,0 +1,175 @@
+#include "receipts/receipt_input.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "receipts/loader_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A directory of its own for each test, removed at the end.
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "receipt-input-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+    // Returns the path of a new file holding the bytes.
+    std::string file(const std::string& name, const std::string& bytes) const {
+        const fs::path p = path / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+};
+
+std::vector<int32_t> loaderAmounts(const std::string& path) {
+    const LoaderRun run = runLoader(path, [](std::string_view) {});
+    return std::vector<int32_t>(run.receipts.amounts.begin() + 1,
+                                run.receipts.amounts.begin() + 1 + run.receipts.count);
+}
+
+std::string values(int count) {
+    std::string text;
+    for (int k = 1; k <= count; ++k)
+        text += std::to_string(k) + "\n";
+    return text;
+}
+
+// The command line must find in a file exactly the receipts that the dialogue's loader finds.
+TEST(ReceiptInput, PlainFilesGiveTheLoadersReceipts) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"typical", "30,50,70,40\n"},
+        {"empty file", ""},
+        {"trailing empty line", "500\n300\n200\n\n"},
+        {"comma and blank", "1, 2 ,3"},
+        {"two commas", "1,,2"},
+        {"CR only", "1\r2\r3\r"},
+        {"CR LF and an empty line", "1\r\n2\r\n\r\n"},
+        {"quotes", "\"1 2\",\"3,4\"\n"},
+        {"field longer than a token", "123456789012345\n"},
+        {"signs, fractions and words", "-35 12.5 abc +7 1e3\n"},
+        {"thousands separator", "1,200\n"},
+        {"two blanks at the end", "10  "},
+        {"exactly 1001 values", values(1001)},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("receipts.txt", c.bytes);
+        const ReceiptInput input = readReceiptInput(path, std::nullopt, -1);
+        ASSERT_FALSE(input.error.has_value()) << input.error->message;
+        EXPECT_EQ(input.amounts, loaderAmounts(path));
+    }
+}
+
+TEST(ReceiptInput, ErrorsNameTheFileAndTheReason) {
+    TempDir dir;
+    const std::string over = dir.file("over.txt", values(1002));
+    const std::string csv = dir.file("export.csv", "date,shop,amount\n2026-12-01,\"Shop, Inc.\",1200\n"
+                                                   "2026-12-02,Corner,abc\n");
+    struct Case {
+        const char* name;
+        std::string file;
+        std::optional<std::string> column;
+        ReceiptInputError::Kind kind;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"missing file", (dir.path / "missing.txt").string(), std::nullopt,
+         ReceiptInputError::Kind::File,
+         "cannot open '" + (dir.path / "missing.txt").string() + "': No such file or directory"},
+        {"missing CSV file", (dir.path / "missing.csv").string(), "amount",
+         ReceiptInputError::Kind::File,
+         "cannot open '" + (dir.path / "missing.csv").string() + "': No such file or directory"},
+        {"a directory", dir.path.string(), std::nullopt, ReceiptInputError::Kind::File,
+         "cannot open '" + dir.path.string() + "': Is a directory"},
+        {"more than 1001 values", over, std::nullopt, ReceiptInputError::Kind::Data,
+         over + ": more than 1001 receipts"},
+        {"a CSV field that is not an amount", csv, "amount", ReceiptInputError::Kind::Data,
+         csv + ":3:3: 'abc' is not an amount"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReceiptInput input = readReceiptInput(c.file, c.column, -1);
+        ASSERT_TRUE(input.error.has_value());
+        EXPECT_EQ(input.error->kind, c.kind);
+        EXPECT_EQ(input.error->message, c.message);
+        EXPECT_TRUE(input.amounts.empty());
+    }
+}
+
+TEST(ReceiptInput, CsvOverTheLimitIsRefused) {
+    TempDir dir;
+    const std::string path = dir.file("big.csv", "amount\n" + values(1002));
+    const ReceiptInput input = readReceiptInput(path, "amount", -1);
+    ASSERT_TRUE(input.error.has_value());
+    EXPECT_EQ(input.error->kind, ReceiptInputError::Kind::Data);
+    EXPECT_EQ(input.error->message, path + ": more than 1001 receipts");
+    const std::string fits = dir.file("fits.csv", "amount\n" + values(1001));
+    EXPECT_EQ(readReceiptInput(fits, "amount", -1).amounts.size(), 1001u);
+}
+
+TEST(ReceiptInput, DashReadsTheStandardInputDescriptor) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::optional<std::string> column;
+        std::vector<int32_t> amounts;
+    };
+    const Case cases[] = {
+        {"plain", "30,50,70,40\n", std::nullopt, {30, 50, 70, 40}},
+        {"plain with an empty line at the end", "30\n\n", std::nullopt, {30, 0}},
+        {"empty", "", std::nullopt, {0}},
+        {"CSV", "amount\n\"1,200\"\n-500\n", "amount", {1200, -500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        ASSERT_EQ(::write(fds[1], c.bytes.data(), c.bytes.size()),
+                  static_cast<ssize_t>(c.bytes.size()));
+        ::close(fds[1]);
+        const ReceiptInput input = readReceiptInput("-", c.column, fds[0]);
+        ::close(fds[0]);
+        ASSERT_FALSE(input.error.has_value()) << input.error->message;
+        EXPECT_EQ(input.amounts, c.amounts);
+    }
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const std::string bad = "amount\nabc\n";
+    ASSERT_EQ(::write(fds[1], bad.data(), bad.size()), static_cast<ssize_t>(bad.size()));
+    ::close(fds[1]);
+    const ReceiptInput input = readReceiptInput("-", "amount", fds[0]);
+    ::close(fds[0]);
+    ASSERT_TRUE(input.error.has_value());
+    EXPECT_EQ(input.error->message, "standard input:2:1: 'abc' is not an amount");
+}
+
+// The dialogue's device names mean the keyboard there; on the command line they are files.
+TEST(ReceiptInput, DeviceNamesAreFiles) {
+    TempDir dir;
+    dir.file("CONS:", "7 8\n");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path);
+    const ReceiptInput cons = readReceiptInput("CONS:", std::nullopt, -1);
+    const ReceiptInput err = readReceiptInput("err:", std::nullopt, -1);
+    fs::current_path(before);
+    ASSERT_FALSE(cons.error.has_value()) << cons.error->message;
+    EXPECT_EQ(cons.amounts, (std::vector<int32_t>{7, 8}));
+    ASSERT_TRUE(err.error.has_value());
+    EXPECT_EQ(err.error->message, "cannot open 'err:': No such file or directory");
+}
+
+}  // namespace
