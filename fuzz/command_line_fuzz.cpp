@@ -17,8 +17,8 @@ namespace {
 bool sameLine(const CommandLine& a, const CommandLine& b) {
     return a.action == b.action && a.goal == b.goal && a.answers.multiple == b.answers.multiple &&
            a.answers.joinOverGoal == b.answers.joinOverGoal && a.format == b.format &&
-           a.csvColumn == b.csvColumn && a.strategy == b.strategy &&
-           a.transcript == b.transcript && a.file == b.file;
+           a.csvColumn == b.csvColumn && a.strategy == b.strategy && a.transcript == b.transcript &&
+           a.file == b.file;
 }
 
 }  // namespace

@@ -54,18 +54,30 @@ std::string grouped(uint32_t magnitude) {
 // Returns the amount written in one of the ways that the reader must take.
 std::string written(int32_t amount, uint8_t style) {
     const bool negative = amount < 0;
-    const uint32_t magnitude =
-        negative ? static_cast<uint32_t>(-(static_cast<int64_t>(amount))) : static_cast<uint32_t>(amount);
+    const uint32_t magnitude = negative ? static_cast<uint32_t>(-(static_cast<int64_t>(amount)))
+                                        : static_cast<uint32_t>(amount);
     const std::string sign = negative ? "-" : (style & 0x40 ? "+" : "");
     const std::string plain = std::to_string(magnitude);
     std::string body;
     switch (style % 6) {
-        case 0: body = sign + plain; break;
-        case 1: body = sign + grouped(magnitude); break;
-        case 2: body = sign + "\xC2\xA5" + grouped(magnitude); break;
-        case 3: body = "\xEF\xBF\xA5" + sign + plain; break;
-        case 4: body = sign + grouped(magnitude) + "\xE5\x86\x86"; break;
-        default: body = sign + plain + " \xE5\x86\x86"; break;
+        case 0:
+            body = sign + plain;
+            break;
+        case 1:
+            body = sign + grouped(magnitude);
+            break;
+        case 2:
+            body = sign + "\xC2\xA5" + grouped(magnitude);
+            break;
+        case 3:
+            body = "\xEF\xBF\xA5" + sign + plain;
+            break;
+        case 4:
+            body = sign + grouped(magnitude) + "\xE5\x86\x86";
+            break;
+        default:
+            body = sign + plain + " \xE5\x86\x86";
+            break;
     }
     if (style & 0x80) body = "  " + body + "\t";
     return csvQuoted(body);

@@ -157,7 +157,8 @@ struct Seen {
 std::optional<UsageError> takeOption(Seen& seen, const OptionSpec& spec, std::string_view value) {
     if (spec.takesValue) {
         for (const std::string_view given : seen.valuesGiven)
-            if (given == spec.name) return UsageError{"option " + quoted(spec.name) + " given twice"};
+            if (given == spec.name)
+                return UsageError{"option " + quoted(spec.name) + " given twice"};
         seen.valuesGiven.push_back(spec.name);
     }
     CommandLine& line = seen.line;
@@ -251,7 +252,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             if (!spec->takesValue) return UsageError{"option " + quoted(name) + " takes no value"};
             value = std::string_view(argument).substr(equals + 1);
         } else if (spec->takesValue) {
-            if (i + 1 == arguments.size()) return UsageError{"option " + quoted(name) + " needs a value"};
+            if (i + 1 == arguments.size())
+                return UsageError{"option " + quoted(name) + " needs a value"};
             value = arguments[++i];
         }
         if (auto error = takeOption(seen, *spec, value)) return *error;
@@ -287,8 +289,8 @@ std::vector<std::string> argumentsOf(int argc, char** argv) {
 }
 
 std::string usageErrorLine(const UsageError& error) {
-    return std::string(kProgramName) + ": " + error.message + "; try '" + std::string(kProgramName) +
-           " --help'\n";
+    return std::string(kProgramName) + ": " + error.message + "; try '" +
+           std::string(kProgramName) + " --help'\n";
 }
 
 std::string_view usageText() {

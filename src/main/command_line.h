@@ -22,10 +22,10 @@ enum class CommandAction {
 
 struct CommandLine {
     CommandAction action = CommandAction::Dialogue;
-    int32_t goal = 0;                       // Bundle: 1 or more
-    GoalAnswers answers;                    // Bundle: --multiple, --join-over-goal
+    int32_t goal = 0;     // Bundle: 1 or more
+    GoalAnswers answers;  // Bundle: --multiple, --join-over-goal
     OutputFormat format = OutputFormat::Text;
-    std::optional<std::string> csvColumn;   // Bundle: read the file as CSV, this column
+    std::optional<std::string> csvColumn;  // Bundle: read the file as CSV, this column
     Strategy strategy = Strategy::LeastExcess;
     std::optional<std::string> transcript;  // Dialogue: also write the plain transcript here
     std::string file = "-";                 // Bundle: the receipt file; "-" is standard input

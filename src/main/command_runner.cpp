@@ -33,7 +33,8 @@ int runBundle(const CommandLine& line, const Bundler& bundler, const CommandStre
     }
     std::string text;
     try {
-        const BundlingResult result = bundler(input.amounts, line.goal, line.answers, line.strategy);
+        const BundlingResult result =
+            bundler(input.amounts, line.goal, line.answers, line.strategy);
         text = formatResult(result, line.format);
     } catch (const std::exception& error) {
         return fail(streams, error.what(), kExitInternalError);
@@ -49,7 +50,8 @@ int runCommand(const CommandLine& line, const Bundler& bundler, std::string_view
         case CommandAction::Help:
             return writeOutput(streams, usageText());
         case CommandAction::Version:
-            return writeOutput(streams, std::string(kProgramName) + " " + std::string(version) + "\n");
+            return writeOutput(streams,
+                               std::string(kProgramName) + " " + std::string(version) + "\n");
         case CommandAction::Bundle:
             return runBundle(line, bundler, streams);
         case CommandAction::Dialogue:

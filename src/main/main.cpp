@@ -36,8 +36,8 @@ constexpr const char* kTooManyReceipts =
 // the last wait. A write or flush that fails throws std::system_error with the reason, once:
 // after it nothing more is written, so the ways out of the program cannot fail again.
 struct StreamTranscript : TranscriptDisplay {
-    std::FILE* stream;  // not owned
-    std::string what;   // names the stream in the failure, e.g. "the output"
+    std::FILE* stream;    // not owned
+    std::string what;     // names the stream in the failure, e.g. "the output"
     bool failed = false;  // a write or flush has failed; the transcript is lost
 
     StreamTranscript(std::FILE* to, std::string name)

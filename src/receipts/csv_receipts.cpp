@@ -6,9 +6,9 @@
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kYenSign = "\xC2\xA5";           // U+00A5
+constexpr std::string_view kYenSign = "\xC2\xA5";               // U+00A5
 constexpr std::string_view kFullWidthYenSign = "\xEF\xBF\xA5";  // U+FFE5
-constexpr std::string_view kYenSuffix = "\xE5\x86\x86";     // U+5186
+constexpr std::string_view kYenSuffix = "\xE5\x86\x86";         // U+5186
 // An error line quotes at most this much of a field, so that it stays one short line.
 constexpr size_t kQuotedFieldLimit = 40;
 
@@ -273,10 +273,10 @@ CsvReceipts readCsvReceipts(std::string_view data, std::string_view column, std:
         if (!columnNumber) {
             columnNumber = resolveColumn(row.fields, column);
             if (*columnNumber == 0) {
-                const std::string what = allDigits(column)
-                                             ? "the header has no column " + std::string(column)
-                                             : "no column " + shownField(trimmed(column)) +
-                                                   " in the header";
+                const std::string what =
+                    allDigits(column)
+                        ? "the header has no column " + std::string(column)
+                        : "no column " + shownField(trimmed(column)) + " in the header";
                 return fail(line, std::to_string(line) + ": " + what);
             }
             headerFields = row.fields.size();
@@ -299,10 +299,11 @@ CsvReceipts readCsvReceipts(std::string_view data, std::string_view column, std:
         const AmountCheck check = checkAmount(field.text, amount);
         if (check != AmountCheck::Amount) {
             const std::string what =
-                check == AmountCheck::OutOfRange ? shownField(trimmed(field.text)) +
-                                                       " lies outside the 32-bit range"
-                : trimmed(field.text).empty() ? "the field is empty, not an amount"
-                                              : shownField(trimmed(field.text)) + " is not an amount";
+                check == AmountCheck::OutOfRange
+                    ? shownField(trimmed(field.text)) + " lies outside the 32-bit range"
+                : trimmed(field.text).empty()
+                    ? "the field is empty, not an amount"
+                    : shownField(trimmed(field.text)) + " is not an amount";
             return fail(field.line, located(field.line, field.column, what));
         }
         result.amounts.push_back(amount);

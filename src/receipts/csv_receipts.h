@@ -11,7 +11,7 @@
 #include <vector>
 
 struct CsvReceipts {
-    std::vector<int32_t> amounts;  // the column's amounts, in file order, empty rows skipped
+    std::vector<int32_t> amounts;      // the column's amounts, in file order, empty rows skipped
     std::optional<std::string> error;  // "NAME:LINE:COLUMN: what", or "NAME:LINE: what"
     int64_t errorLine = 0;             // the line the error names, counted from 1
 };

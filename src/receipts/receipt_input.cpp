@@ -63,7 +63,7 @@ ReceiptInput readReceiptInput(const std::string& name, const std::optional<std::
     const bool fromStandardInput = name == "-";
     const std::string shown = fromStandardInput ? kStandardInputName : name;
     // A relative name gets "./" so that a file called CONS: is a file, not the keyboard.
-    const std::string path = fromStandardInput ? "/dev/fd/" + std::to_string(standardInput)
+    const std::string path = fromStandardInput       ? "/dev/fd/" + std::to_string(standardInput)
                              : name.starts_with("/") ? name
                                                      : "./" + name;
 
@@ -79,8 +79,9 @@ ReceiptInput readReceiptInput(const std::string& name, const std::optional<std::
     // A read error looks like the end of the data to the reader; the stream remembers it.
     if (!input.error && std::ferror(file.stream)) {
         const int readErrno = errno;
-        input = failure(ReceiptInputError::Kind::File, "cannot read " + quotedName(shown) + ": " +
-                                                           std::strerror(readErrno ? readErrno : EIO));
+        input =
+            failure(ReceiptInputError::Kind::File, "cannot read " + quotedName(shown) + ": " +
+                                                       std::strerror(readErrno ? readErrno : EIO));
     }
     closeOpenFile(file);
     return input;

@@ -155,8 +155,8 @@ std::string formatText(const BundlingResult& result) {
 std::string formatJson(const BundlingResult& result) {
     std::string out = "{\n";
     appendJsonMember(out, "  ", "version", "1", false);
-    appendJsonMember(out, "  ", "strategy", "\"" + std::string(strategyName(result.strategy)) + "\"",
-                     false);
+    appendJsonMember(out, "  ", "strategy",
+                     "\"" + std::string(strategyName(result.strategy)) + "\"", false);
     appendJsonMember(out, "  ", "goal", std::to_string(result.goal), false);
     appendJsonMember(out, "  ", "total", std::to_string(result.total), false);
     if (result.strategy == Strategy::MostBundles) {

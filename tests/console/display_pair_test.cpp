@@ -40,10 +40,10 @@ TEST(DisplayPair, EveryHookReachesBothDisplaysInOrder) {
     display.duringWork(screen);
     display.beforeWait(screen);
     display.finish(screen);
-    EXPECT_EQ(log, (std::vector<std::string>{"a size", "b size", "a output", "b output",
-                                             "a scrolled hi", "b scrolled hi", "a cleared hi",
-                                             "b cleared hi", "a work", "b work", "a wait", "b wait",
-                                             "a finish", "b finish"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a size", "b size", "a output", "b output", "a scrolled hi",
+                                        "b scrolled hi", "a cleared hi", "b cleared hi", "a work",
+                                        "b work", "a wait", "b wait", "a finish", "b finish"}));
 }
 
 }  // namespace

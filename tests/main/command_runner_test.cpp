@@ -95,7 +95,7 @@ struct Outcome {
 // Parses and runs the arguments with standard input holding input; output to a temporary file,
 // or to outputPath when given.
 Outcome run(const std::vector<std::string>& arguments, const Bundler& bundler,
-        const std::string& input = "", const char* outputPath = nullptr) {
+            const std::string& input = "", const char* outputPath = nullptr) {
     Outcome result;
     std::FILE* in = std::tmpfile();
     std::FILE* out = std::tmpfile();
@@ -142,16 +142,17 @@ TEST(CommandRunner, BundlesTheFileAndWritesTheChosenFormat) {
         EXPECT_EQ(recorder.calls, 1);
         EXPECT_EQ(recorder.amounts, (std::vector<int32_t>{30, 150, 70, 400}));
         RecordingBundler again;
-        EXPECT_EQ(result.out, formatResult(again({30, 150, 70, 400}, 100, {}, Strategy::LeastExcess),
-                                           c.format));
+        EXPECT_EQ(
+            result.out,
+            formatResult(again({30, 150, 70, 400}, 100, {}, Strategy::LeastExcess), c.format));
     }
 }
 
 TEST(CommandRunner, PassesTheAnswersTheStrategyAndTheStandardInput) {
     RecordingBundler recorder;
     const Outcome result = run({"--goal", "250", "--multiple", "--join-over-goal", "--strategy",
-                            "most-bundles", "--csv", "amount", "-"},
-                           std::ref(recorder), "date,amount\n1,\"1,200\"\n2,-5\n");
+                                "most-bundles", "--csv", "amount", "-"},
+                               std::ref(recorder), "date,amount\n1,\"1,200\"\n2,-5\n");
     EXPECT_EQ(result.status, kExitUserEnded);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(recorder.amounts, (std::vector<int32_t>{1200, -5}));
@@ -182,8 +183,9 @@ TEST(CommandRunner, ErrorsAreOneLineAndAStatusWithNothingWritten) {
     for (int k = 1; k <= 1002; ++k)
         many += "100 ";
     const std::string over = dir.file("over.txt", many);
-    const std::string csv = dir.file("export.csv", "date,shop,amount\n2026-12-01,\"Shop, Inc.\",1200\n"
-                                                   "2026-12-02,Corner,abc\n");
+    const std::string csv = dir.file("export.csv",
+                                     "date,shop,amount\n2026-12-01,\"Shop, Inc.\",1200\n"
+                                     "2026-12-02,Corner,abc\n");
     const std::string good = dir.file("good.txt", "100 200\n");
     const std::string missing = (dir.path / "missing.txt").string();
     struct Case {
@@ -195,21 +197,52 @@ TEST(CommandRunner, ErrorsAreOneLineAndAStatusWithNothingWritten) {
         bool bundlerCalled;
     };
     const Case cases[] = {
-        {"missing file", {"--goal", "100", missing}, nullptr, kExitBadInputFile,
-         "receipt-bundler: cannot open '" + missing + "': No such file or directory", false},
-        {"a directory", {"--goal", "100", dir.path.string()}, nullptr, kExitBadInputFile,
-         "receipt-bundler: cannot open '" + dir.path.string() + "': Is a directory", false},
-        {"bad field", {"--goal", "100", "--csv", "amount", csv}, nullptr, kExitBadInputData,
-         "receipt-bundler: " + csv + ":3:3: 'abc' is not an amount", false},
-        {"missing column", {"--goal", "100", "--csv", "price", csv}, nullptr, kExitBadInputData,
-         "receipt-bundler: " + csv + ":1: no column 'price' in the header", false},
-        {"over 1001", {"--goal", "100", over}, nullptr, kExitBadInputData,
-         "receipt-bundler: " + over + ": more than 1001 receipts", false},
-        {"full output", {"--goal", "100", good}, "/dev/full", kExitInternalError,
-         "receipt-bundler: cannot write the output: No space left on device", true},
-        {"full output for the help", {"--help"}, "/dev/full", kExitInternalError,
-         "receipt-bundler: cannot write the output: No space left on device", false},
-        {"bad goal", {"--goal", "0", good}, nullptr, kExitBadArguments,
+        {"missing file",
+         {"--goal", "100", missing},
+         nullptr,
+         kExitBadInputFile,
+         "receipt-bundler: cannot open '" + missing + "': No such file or directory",
+         false},
+        {"a directory",
+         {"--goal", "100", dir.path.string()},
+         nullptr,
+         kExitBadInputFile,
+         "receipt-bundler: cannot open '" + dir.path.string() + "': Is a directory",
+         false},
+        {"bad field",
+         {"--goal", "100", "--csv", "amount", csv},
+         nullptr,
+         kExitBadInputData,
+         "receipt-bundler: " + csv + ":3:3: 'abc' is not an amount",
+         false},
+        {"missing column",
+         {"--goal", "100", "--csv", "price", csv},
+         nullptr,
+         kExitBadInputData,
+         "receipt-bundler: " + csv + ":1: no column 'price' in the header",
+         false},
+        {"over 1001",
+         {"--goal", "100", over},
+         nullptr,
+         kExitBadInputData,
+         "receipt-bundler: " + over + ": more than 1001 receipts",
+         false},
+        {"full output",
+         {"--goal", "100", good},
+         "/dev/full",
+         kExitInternalError,
+         "receipt-bundler: cannot write the output: No space left on device",
+         true},
+        {"full output for the help",
+         {"--help"},
+         "/dev/full",
+         kExitInternalError,
+         "receipt-bundler: cannot write the output: No space left on device",
+         false},
+        {"bad goal",
+         {"--goal", "0", good},
+         nullptr,
+         kExitBadArguments,
          "receipt-bundler: the goal must be 1 or more, not '0'; try 'receipt-bundler --help'",
          false},
     };
@@ -228,7 +261,9 @@ TEST(CommandRunner, AFailingBundlerIsAnUnexpectedFailure) {
     TempDir dir;
     const std::string path = dir.file("receipts.txt", "1 2 3\n");
     const Bundler failing = [](const std::vector<int32_t>&, int32_t, GoalAnswers,
-                               Strategy) -> BundlingResult { throw std::runtime_error("out of memory"); };
+                               Strategy) -> BundlingResult {
+        throw std::runtime_error("out of memory");
+    };
     const Outcome result = run({"--goal", "5", path}, failing);
     EXPECT_EQ(result.status, kExitInternalError);
     EXPECT_EQ(result.err, "receipt-bundler: out of memory\n");

@@ -7,9 +7,9 @@
 
 namespace {
 
-const std::string kYen = "\xC2\xA5";            // ¥
+const std::string kYen = "\xC2\xA5";               // ¥
 const std::string kFullWidthYen = "\xEF\xBF\xA5";  // ￥
-const std::string kEn = "\xE5\x86\x86";          // 円
+const std::string kEn = "\xE5\x86\x86";            // 円
 
 TEST(CsvAmount, FieldsAsReceiptsAndSpreadsheetsWriteThem) {
     struct Case {
@@ -54,7 +54,10 @@ TEST(CsvAmount, FieldsAsReceiptsAndSpreadsheetsWriteThem) {
         {"suffix alone", kEn, std::nullopt},
         {"blank inside the digits", "1 200", std::nullopt},
         {"sign after the digits", "500-", std::nullopt},
-        {"half of a yen sign", "\xC2" "100", std::nullopt},
+        {"half of a yen sign",
+         "\xC2"
+         "100",
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,7 +90,8 @@ const FileCase kFileCases[] = {
      {},
      "f.csv:3:3: 'abc' is not an amount"},
     {"byte-order mark and CR LF",
-     "\xEF\xBB\xBF" "amount\r\n100\r\n200\r\n",
+     "\xEF\xBB\xBF"
+     "amount\r\n100\r\n200\r\n",
      "amount",
      {100, 200},
      ""},
@@ -110,7 +114,10 @@ const FileCase kFileCases[] = {
      ""},
     {"blanks around a quoted field", "a\n  \"1,200\"  \n", "a", {1200}, ""},
     {"doubled quote inside a field of another column",
-     "note,amount\n\"say \"\"hi\"\"\",3\n", "amount", {3}, ""},
+     "note,amount\n\"say \"\"hi\"\"\",3\n",
+     "amount",
+     {3},
+     ""},
     {"line break inside a quoted field counts as a line",
      "note,amount\n\"two\nlines\",3\nx,bad\n",
      "amount",
@@ -122,26 +129,55 @@ const FileCase kFileCases[] = {
      {},
      "f.csv:4:2: 'bad' is not an amount"},
     {"an unquoted thousands separator adds a field",
-     "date,amount\n2026-12-01,1,200\n", "amount", {},
+     "date,amount\n2026-12-01,1,200\n",
+     "amount",
+     {},
      "f.csv:2:3: more fields than the header's 2 (does an amount like 1,200 lack its double "
      "quotes?)"},
     {"empty fields beyond the header are harmless", "a,b\n1,2,,\n", "b", {2}, ""},
-    {"empty field in the column", "a,b\n1,\n", "b", {}, "f.csv:2:2: the field is empty, not an amount"},
+    {"empty field in the column",
+     "a,b\n1,\n",
+     "b",
+     {},
+     "f.csv:2:2: the field is empty, not an amount"},
     {"row too short", "a,b,c\n1,2\n", "c", {}, "f.csv:2:3: the row has no field 3"},
-    {"amount beyond 32 bits", "a\n3000000000\n", "a", {},
+    {"amount beyond 32 bits",
+     "a\n3000000000\n",
+     "a",
+     {},
      "f.csv:2:1: '3000000000' lies outside the 32-bit range"},
-    {"no such header name", "date,shop\n1,2\n", "amount", {}, "f.csv:1: no column 'amount' in the header"},
-    {"column number beyond the header", "date,shop\n1,2\n", "3", {},
+    {"no such header name",
+     "date,shop\n1,2\n",
+     "amount",
+     {},
+     "f.csv:1: no column 'amount' in the header"},
+    {"column number beyond the header",
+     "date,shop\n1,2\n",
+     "3",
+     {},
      "f.csv:1: the header has no column 3"},
-    {"huge column number", "date,shop\n1,2\n", "99999999999999999999", {},
+    {"huge column number",
+     "date,shop\n1,2\n",
+     "99999999999999999999",
+     {},
      "f.csv:1: the header has no column 99999999999999999999"},
     {"empty file", "", "a", {}, "f.csv:1: no header row"},
     {"only empty rows", "\n,\n\n", "a", {}, "f.csv:1: no header row"},
-    {"unclosed quote names the line it opened on", "a\n1\n\"2\n3\n", "a", {},
+    {"unclosed quote names the line it opened on",
+     "a\n1\n\"2\n3\n",
+     "a",
+     {},
      "f.csv:3:1: the quoted field is not closed"},
-    {"text after a closing quote", "a,b\n\"1\"x,2\n", "b", {},
+    {"text after a closing quote",
+     "a,b\n\"1\"x,2\n",
+     "b",
+     {},
      "f.csv:2:1: text after the closing double quote"},
-    {"control bytes in a shown field", "a\n\"x\ny\"\n", "a", {}, "f.csv:2:1: 'x?y' is not an amount"},
+    {"control bytes in a shown field",
+     "a\n\"x\ny\"\n",
+     "a",
+     {},
+     "f.csv:2:1: 'x?y' is not an amount"},
     {"a long field is cut in the message",
      "a\n" + std::string(50, 'z') + "\n",
      "a",

@@ -77,8 +77,9 @@ TEST(ReceiptInput, PlainFilesGiveTheLoadersReceipts) {
 TEST(ReceiptInput, ErrorsNameTheFileAndTheReason) {
     TempDir dir;
     const std::string over = dir.file("over.txt", values(1002));
-    const std::string csv = dir.file("export.csv", "date,shop,amount\n2026-12-01,\"Shop, Inc.\",1200\n"
-                                                   "2026-12-02,Corner,abc\n");
+    const std::string csv = dir.file("export.csv",
+                                     "date,shop,amount\n2026-12-01,\"Shop, Inc.\",1200\n"
+                                     "2026-12-02,Corner,abc\n");
     struct Case {
         const char* name;
         std::string file;

@@ -141,8 +141,7 @@ TEST(TextOutput, WidestNumbersNeverPassTheTerminalEdge) {
             }
             ASSERT_TRUE(static_cast<bool>(words >> amount)) << line;
             const int32_t p = std::stoi(position);
-            EXPECT_EQ(std::stol(amount), result.bundles[(p - 1) / 7].amounts[(p - 1) % 7])
-                << line;
+            EXPECT_EQ(std::stol(amount), result.bundles[(p - 1) / 7].amounts[(p - 1) % 7]) << line;
             ++entries;
         }
     }
@@ -284,7 +283,11 @@ TEST(CsvOutput, FieldsAreQuotedAsTheRfcWants) {
         {"line feed", "a\nb", "\"a\nb\""},
         {"carriage return", "a\rb", "\"a\rb\""},
         {"blanks stay bare", " 12 ", " 12 "},
-        {"yen sign", "\xC2\xA5" "1", "\xC2\xA5" "1"},
+        {"yen sign",
+         "\xC2\xA5"
+         "1",
+         "\xC2\xA5"
+         "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

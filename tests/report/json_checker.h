@@ -17,7 +17,7 @@ struct JsonValue {
     bool boolean = false;
     int64_t integer = 0;
     std::string text;
-    std::vector<JsonValue> items;                   // Array
+    std::vector<JsonValue> items;                            // Array
     std::vector<std::pair<std::string, JsonValue>> members;  // Object, in document order
 
     // Returns the member of that name, or nullptr.
@@ -123,8 +123,10 @@ class JsonChecker {
                 if (!string(key) || !take(':') || !value(member)) break;
                 if (out.find(key)) break;  // a key twice is not what a reader can trust
                 out.members.emplace_back(std::move(key), std::move(member));
-                if (take('}')) ok = true;
-                else if (!take(',')) break;
+                if (take('}'))
+                    ok = true;
+                else if (!take(','))
+                    break;
             }
         } else if (c == '[') {
             out.kind = JsonValue::Kind::Array;
@@ -134,8 +136,10 @@ class JsonChecker {
                 JsonValue item;
                 if (!value(item)) break;
                 out.items.push_back(std::move(item));
-                if (take(']')) ok = true;
-                else if (!take(',')) break;
+                if (take(']'))
+                    ok = true;
+                else if (!take(','))
+                    break;
             }
         } else if (c == '"') {
             out.kind = JsonValue::Kind::String;
