@@ -290,7 +290,8 @@ size_t fastSearchBytes(const AmountArray& amounts, int32_t n, SearchMethod metho
 
 std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t n,
                                              SearchMethod method, int64_t target,
-                                             size_t budgetBytes) {
+                                             size_t budgetBytes, SearchObserver* observer) {
+    SearchObserver& told = observer ? *observer : nullSearchObserver();
     if (!applicable(amounts, n, target)) return std::nullopt;
     const Scaled s = scale(amounts, n, method, target);
     const int32_t block = blockSizeFor(n);
@@ -304,6 +305,7 @@ std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t
     int32_t firstBestStart = 0;
     int32_t lastBestStart = 0;
     sums.sweep([&](int32_t start, BitsetView rest) {
+        told.working();
         int64_t value = kNone;
         if (method == SearchMethod::Add) {
             const int64_t shortfall = s.target - s.a[start];
@@ -335,6 +337,7 @@ std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t
         int64_t shortfall = s.target - s.a[pass.start];
         pass.inPass[pass.start] = 1;
         for (int32_t j = pass.start + 1; j <= n; ++j) {
+            told.working();
             if (s.a[j] >= shortfall) {
                 pass.inPass[j] = 1;
                 break;
@@ -356,6 +359,7 @@ std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t
         int64_t room = s.target - s.a[pass.start];
         pass.inPass[pass.start] = 1;
         for (int32_t j = pass.start + 1; j <= n; ++j) {
+            told.working();
             if (s.a[j] > room) break;
             if (s.remainder == 0 && s.a[j] == room) {
                 pass.inPass[j] = 1;
@@ -386,7 +390,8 @@ int64_t searchFastOrEnumerate(CandidateList& candidates, ReceiptState& receiptSt
     const int64_t target =
         rules.method == SearchMethod::Add ? workingGoal : chosenSum - workingGoal;
     const std::optional<RecordedPass> pass =
-        findRecordedPass(candidates.amounts, n, rules.method, target);
+        findRecordedPass(candidates.amounts, n, rules.method, target, kFastSearchBudget,
+                         frame.observer);
     if (!pass) {
         return enumerateCombinations(candidates, receiptState, workingGoal, chosenSum, frame,
                                      rules);

@@ -27,10 +27,12 @@ struct RecordedPass {
 // Returns the recorded pass for the sorted amounts 1 to n, where target is the goal (Add) or the
 // removal target (del); nullopt when the fast search cannot stand in for the enumeration: an
 // amount below 0, an Add amount not below the goal or a del amount not below the target, or a
-// bitset that would not fit the budget.
+// bitset that would not fit the budget. Each step of the sweep and of the walk back is a chance
+// for observer (none when null) to redraw: one step can take a while on a large target.
 std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t n,
                                              SearchMethod method, int64_t target,
-                                             size_t budgetBytes = kFastSearchBudget);
+                                             size_t budgetBytes = kFastSearchBudget,
+                                             SearchObserver* observer = nullptr);
 
 // Returns how many bytes the bitsets of findRecordedPass need for these inputs (0 when it would
 // decline for another reason first).

@@ -210,3 +210,32 @@ TEST(FastSearch, NegativeAmountsFallBackToTheEnumeration) {
         EXPECT_GT(fastCalls, 0) << describe(in);
     }
 }
+
+// A search of many candidates gives its observer a chance to redraw while it sweeps, not only
+// when it is over, so that a progress display keeps moving during a long fast search.
+TEST(FastSearch, TellsTheObserverItIsWorkingAtEveryStepOfTheSweep) {
+    struct Counting : SearchObserver {
+        int calls = 0;
+        void working() override { ++calls; }
+    };
+    struct Case {
+        const char* name;
+        SearchMethod method;
+        int64_t target;
+    };
+    const Case cases[] = {
+        {"Add", SearchMethod::Add, 25'000},
+        {"del", SearchMethod::Del, 40'000},
+    };
+    constexpr int32_t n = 300;
+    AmountArray amounts{};
+    for (int32_t j = 1; j <= n; ++j)
+        amounts[j] = 100 + 3 * j;
+    for (const Case& c : cases) {
+        Counting observer;
+        ASSERT_TRUE(findRecordedPass(amounts, n, c.method, c.target, kFastSearchBudget, &observer)
+                        .has_value())
+            << c.name;
+        EXPECT_GE(observer.calls, n) << c.name;
+    }
+}
