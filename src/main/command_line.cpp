@@ -29,7 +29,9 @@ file.
 
 With --goal, no questions: FILE (standard input for - or no FILE) is
 bundled as the session would with the same answers, and the bundles are
-written to standard output.
+written to standard output. A bundling that runs longer than half a
+second shows one progress line on standard error while that is a
+terminal, and clears it when done.
 
   --goal N            the goal in yen, a whole number of 1 or more
   --multiple          raise the goal to a multiple of itself (the first
@@ -38,7 +40,8 @@ written to standard output.
                       part, exact multiples aside (the second answered Yes)
   --strategy NAME     least-excess (default): each bundle with the least
                       excess, then the rest again; most-bundles: as many
-                      bundles as the receipts allow
+                      bundles as the receipts allow (not built into this
+                      version yet: refused with status 2)
   --format NAME       text (default), json or csv
   --csv COLUMN        read FILE as CSV with a header row; COLUMN is a
                       header name or a number counted from 1

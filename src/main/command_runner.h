@@ -15,7 +15,8 @@
 #include "main/command_line.h"
 #include "search/bundle.h"
 
-// Bundles the amounts (list order, 1-based positions) for the goal as typed.
+// Bundles the amounts (list order, 1-based positions) for the goal as typed. TooManyReceipts
+// from it is an error of the input data; any other exception is an unexpected failure.
 using Bundler = std::function<BundlingResult(const std::vector<int32_t>& amounts, int32_t goal,
                                              GoalAnswers answers, Strategy strategy)>;
 

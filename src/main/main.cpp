@@ -3,12 +3,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <variant>
@@ -20,9 +20,11 @@
 #include "console/line_input.h"
 #include "console/terminal.h"
 #include "console/transcript.h"
+#include "main/bundlers.h"
 #include "main/command_line.h"
 #include "main/command_runner.h"
 #include "main/program.h"
+#include "main/progress_line.h"
 
 namespace {
 
@@ -159,9 +161,27 @@ int runSessionWithTranscript(const std::string& path) {
     return status;
 }
 
-// Until the bundling core is linked in, --goal is refused as a failure, never run half-way.
-BundlingResult unavailableBundler(const std::vector<int32_t>&, int32_t, GoalAnswers, Strategy) {
-    throw std::runtime_error("--goal: bundling without the dialogue is not available yet");
+// Returns the bundling by the core. With standard error on a terminal, the progress line shows
+// there while a long bundling runs, and is gone before anything else is written.
+BundlingResult bundleOnTheCore(const std::vector<int32_t>& amounts, int32_t goal,
+                               GoalAnswers answers, Strategy strategy) {
+    if (::isatty(STDERR_FILENO) != 1) return bundleWithStrategy(amounts, goal, answers, strategy);
+    ProgressLine progress([](std::string_view text) { writeWhole(STDERR_FILENO, text); },
+                          [] { return ProgressLine::Clock::now(); });
+    struct Clearing {
+        ProgressLine& line;
+        ~Clearing() { line.clear(); }
+    } clearing{progress};
+    return bundleWithStrategy(amounts, goal, answers, strategy, &progress);
+}
+
+// A bundling by a strategy that this version does not hold is refused before its input is read.
+int runBundling(const CommandLine& line) {
+    if (const std::optional<std::string> refusal = unbuiltStrategy(line.strategy)) {
+        writeWhole(STDERR_FILENO, std::string(kProgramName) + ": " + *refusal + "\n");
+        return kExitBadArguments;
+    }
+    return runCommand(line, bundleOnTheCore, RB_VERSION, CommandStreams{});
 }
 
 }  // namespace
@@ -171,8 +191,9 @@ int main(int argc, char** argv) {
     if (const UsageError* error = std::get_if<UsageError>(&parsed))
         return reportUsageError(*error, CommandStreams{});
     const CommandLine& line = std::get<CommandLine>(parsed);
+    if (line.action == CommandAction::Bundle) return runBundling(line);
     if (line.action != CommandAction::Dialogue)
-        return runCommand(line, unavailableBundler, RB_VERSION, CommandStreams{});
+        return runCommand(line, bundleOnTheCore, RB_VERSION, CommandStreams{});
     if (line.transcript) return runSessionWithTranscript(*line.transcript);
     return runSession(nullptr, "");
 }

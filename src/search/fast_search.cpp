@@ -389,9 +389,8 @@ int64_t searchFastOrEnumerate(CandidateList& candidates, ReceiptState& receiptSt
     const int32_t n = candidates.candidateCount;
     const int64_t target =
         rules.method == SearchMethod::Add ? workingGoal : chosenSum - workingGoal;
-    const std::optional<RecordedPass> pass =
-        findRecordedPass(candidates.amounts, n, rules.method, target, kFastSearchBudget,
-                         frame.observer);
+    const std::optional<RecordedPass> pass = findRecordedPass(
+        candidates.amounts, n, rules.method, target, kFastSearchBudget, frame.observer);
     if (!pass) {
         return enumerateCombinations(candidates, receiptState, workingGoal, chosenSum, frame,
                                      rules);

@@ -14,6 +14,7 @@
 
 #include "console/exit_status.h"
 #include "report/bundle_output.h"
+#include "search/bundling.h"
 
 namespace {
 
@@ -268,6 +269,31 @@ TEST(CommandRunner, AFailingBundlerIsAnUnexpectedFailure) {
     EXPECT_EQ(result.status, kExitInternalError);
     EXPECT_EQ(result.err, "receipt-bundler: out of memory\n");
     EXPECT_EQ(result.out, "");
+}
+
+// A bundler that finds more receipts than a calculation holds reports bad input data, naming
+// the file, as the reader does for a file that holds too many.
+TEST(CommandRunner, TooManyReceiptsFromTheBundlerAreBadInputData) {
+    TempDir dir;
+    const std::string path = dir.file("receipts.txt", "1 2 3\n");
+    const Bundler refusing = [](const std::vector<int32_t>&, int32_t, GoalAnswers,
+                                Strategy) -> BundlingResult { throw TooManyReceipts(); };
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a file", path, "receipt-bundler: " + path + ": more than 1001 receipts\n"},
+        {"standard input", "-", "receipt-bundler: standard input: more than 1001 receipts\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome result = run({"--goal", "5", c.file}, refusing, "1 2 3\n");
+        EXPECT_EQ(result.status, kExitBadInputData);
+        EXPECT_EQ(result.err, c.line);
+        EXPECT_EQ(result.out, "");
+    }
 }
 
 TEST(CommandRunner, WholeWriteRetriesUntilAllIsWritten) {
