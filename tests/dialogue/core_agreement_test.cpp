@@ -4,41 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dialogue/dialogue.h"
+#include "dialogue/report_pages.h"
 #include "search/bundling.h"
 
 namespace {
-
-const std::string kRule(77, '-');
-const std::string kChosenHeader =
-    "Follows are minimum combination of receipts' values that is more than equal goal";
-
-std::vector<std::string> rowsOf(const std::string& page) {
-    std::vector<std::string> rows;
-    std::istringstream in(page);
-    for (std::string row; std::getline(in, row);)
-        rows.push_back(row);
-    return rows;
-}
-
-// Returns the amounts of the list that starts after row from, up to its rule: the rows are one
-// stream of 9-column fields wrapped at column 80.
-std::vector<int32_t> listedAmounts(const std::vector<std::string>& rows, size_t from) {
-    std::string stream;
-    for (size_t r = from; r < rows.size() && rows[r] != kRule; ++r) {
-        stream += rows[r];
-        if (r + 1 < rows.size() && rows[r + 1] != kRule) stream.resize(80 * ((r - from) + 1), ' ');
-    }
-    std::vector<int32_t> amounts;
-    std::istringstream in(stream);
-    for (int32_t a; in >> a;)
-        amounts.push_back(a);
-    return amounts;
-}
 
 // What the dialogue reported: the amounts of every bundle, and the last rest's total.
 struct Reported {
@@ -53,16 +26,8 @@ Reported runTheDialogue(const std::vector<int32_t>& amounts, int32_t goal, GoalA
     for (const int32_t a : amounts)
         content += std::to_string(a) + "\n";
     TempFile file(content);
-    std::vector<std::string> lines = {std::to_string(goal), file.name(), ""};
-    // Per calculation: no correction, the goal answers, Enter at the pause. After the last one
-    // the continue question takes the N of the next block.
-    for (size_t k = 0; k < amounts.size() + 2; ++k) {
-        lines.push_back("N");
-        lines.push_back(answers.multiple ? "Y" : "N");
-        if (answers.multiple) lines.push_back(answers.joinOverGoal ? "Y" : "N");
-        lines.push_back("");
-    }
-    const DialogueResult run = runDialogue(lines);
+    const DialogueResult run =
+        runDialogue(bundlingAnswers(file.name(), goal, answers, amounts.size() + 2));
     Reported reported;
     reported.status = run.status;
     for (const std::string& page : transcriptPages(run.transcript)) {
@@ -70,7 +35,8 @@ Reported runTheDialogue(const std::vector<int32_t>& amounts, int32_t goal, GoalA
         ++reported.calculations;
         const std::vector<std::string> rows = rowsOf(page);
         for (size_t r = 0; r < rows.size(); ++r) {
-            if (rows[r] == kChosenHeader) reported.bundles.push_back(listedAmounts(rows, r + 2));
+            if (rows[r] == report_pages::kChosenHeader)
+                reported.bundles.push_back(listedAmounts(rows, r + 2));
             if (rows[r].rfind("Sum of the rest receipts is", 0) == 0)
                 reported.lastRestLine = rows[r];
         }
