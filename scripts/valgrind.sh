@@ -64,6 +64,17 @@ memcheck typical-run 0 "$work/typical.in" "$exe"
 memcheck input-cut-short 1 "$work/cut-short.in" "$exe"
 memcheck over-limit 4 "$work/over-limit.in" "$exe"
 memcheck two-goals 0 "$work/two-goals.in" "$exe"
+# The command line: a bundling as text, a CSV export as JSON, and a file over the limit.
+printf 'date,amount\n1,"1,200"\n2,800\n3,-300\n' >"$work/export.csv"
+memcheck command-line 0 /dev/null "$exe" --goal 100 "$work/receipts.txt"
+memcheck command-line-csv 0 /dev/null "$exe" --goal 2000 --csv amount --format json \
+    "$work/export.csv"
+memcheck command-line-over-limit 4 /dev/null "$exe" --goal 100 "$work/many.txt"
+grep -Fxq "  #1 30   #3 70" "$work/command-line.out" ||
+    { echo "FAIL command-line: no bundle in the output"; failures=$((failures + 1)); }
+grep -Fxq "receipt-bundler: $work/many.txt: more than 1001 receipts" \
+    "$work/command-line-over-limit.out" ||
+    { echo "FAIL command-line-over-limit: no error line"; failures=$((failures + 1)); }
 grep -Fxq "Sum is just        100 yen" "$work/typical-run.out" ||
     { echo "FAIL typical-run: no result in the transcript"; failures=$((failures + 1)); }
 
