@@ -9,7 +9,7 @@ fi
 
 exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 work=$(mktemp -d)
-socket="$work/tmux.socket"
+socket="$work/tmux.0.socket"  # no server until start_pane
 unset TMUX
 
 tm() { tmux -S "$socket" "$@"; }
@@ -23,9 +23,14 @@ trap cleanup EXIT
 patience=100
 
 # Starts the shell in a pane of the given rows (25 by default) and columns (80 by default), in
-# place of the pane started before.
+# place of the pane started before. Each pane gets a server of its own: a server whose last
+# session is gone exits by itself, and a new session on its socket could reach it while it is
+# on its way out ("server exited unexpectedly").
+panes=0
 start_pane() {
-    tm kill-session -t rb >/dev/null 2>&1
+    tm kill-server >/dev/null 2>&1
+    panes=$((panes + 1))
+    socket="$work/tmux.$panes.socket"
     tm -f /dev/null new-session -d -x "${2:-80}" -y "${1:-25}" -s rb \
         "env -i PATH='$PATH' HOME='$work' HISTFILE=/dev/null TERM=screen PS1='$ ' bash --norc --noprofile -i"
     wait_for_line '$'
