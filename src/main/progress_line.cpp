@@ -63,7 +63,9 @@ void ProgressLine::maybeDraw() {
 
 void ProgressLine::clear() {
     if (!shown_) return;
-    write_("\r" + std::string(shownWidth_, ' ') + "\r");
+    std::string blank = "\r";
+    blank.append(shownWidth_, ' ').append("\r");
+    write_(blank);
     shown_ = false;
     shownWidth_ = 0;
 }

@@ -41,8 +41,10 @@ void appendEntries(std::string& out, const EntryWidths& widths,
     const size_t perRow = std::max<size_t>(1, room / (entryWidth + kEntryGap.size()));
     for (size_t i = 0; i < positions.size(); ++i) {
         out += i % perRow == 0 ? kIndent : kEntryGap;
-        out += "#" + rightAligned(std::to_string(positions[i]), widths.position) + " " +
-               rightAligned(std::to_string(amounts[i]), widths.amount);
+        out += '#';
+        out += rightAligned(std::to_string(positions[i]), widths.position);
+        out += ' ';
+        out += rightAligned(std::to_string(amounts[i]), widths.amount);
         if (i % perRow == perRow - 1 || i + 1 == positions.size()) out += "\n";
     }
 }
@@ -94,6 +96,15 @@ void appendJsonArray(std::string& out, const std::vector<int32_t>& values) {
 void appendJsonMember(std::string& out, std::string_view indent, std::string_view key,
                       const std::string& value, bool last) {
     out += std::string(indent) + "\"" + std::string(key) + "\": " + value + (last ? "\n" : ",\n");
+}
+
+// Returns the text as a JSON string; the names written this way hold no quote, backslash or
+// control byte, so nothing needs escaping.
+std::string jsonString(std::string_view text) {
+    std::string out(1, '"');
+    out.append(text);
+    out += '"';
+    return out;
 }
 
 std::string jsonArray(const std::vector<int32_t>& values) {
@@ -155,8 +166,7 @@ std::string formatText(const BundlingResult& result) {
 std::string formatJson(const BundlingResult& result) {
     std::string out = "{\n";
     appendJsonMember(out, "  ", "version", "1", false);
-    appendJsonMember(out, "  ", "strategy",
-                     "\"" + std::string(strategyName(result.strategy)) + "\"", false);
+    appendJsonMember(out, "  ", "strategy", jsonString(strategyName(result.strategy)), false);
     appendJsonMember(out, "  ", "goal", std::to_string(result.goal), false);
     appendJsonMember(out, "  ", "total", std::to_string(result.total), false);
     if (result.strategy == Strategy::MostBundles) {
