@@ -68,7 +68,7 @@ std::pair<double, int64_t> timeEnumeration(const Instance& in) {
 
 double timeFast(const Instance& in, bool& answered) {
     const auto start = Clock::now();
-    answered = findRecordedPass(in.amounts, in.n, SearchMethod::Add, in.goal).has_value();
+    answered = findRecordedPass(in.amounts, in.n, SearchMethod::Add, in.goal, in.total).has_value();
     return secondsSince(start);
 }
 

@@ -1,7 +1,7 @@
 // The fast search: finds, without visiting every pass, the pass whose signs the skip-flag
-// enumeration would leave recorded, for both methods, when every enumerated amount is 0 or
-// more. It works on bitsets of reachable subset sums, kept as checkpoints so that memory stays
-// within a budget; where it cannot answer exactly, it declines and the enumeration runs.
+// enumeration would leave recorded, for both methods, refunds (negative amounts) included. It
+// works on bitsets of reachable subset sums, kept as checkpoints so that memory stays within a
+// budget; where it cannot answer exactly, it declines and the enumeration runs.
 #pragma once
 
 #include <cstddef>
@@ -22,14 +22,17 @@ struct RecordedPass {
     int64_t value = 0;            // Add: the total; del: the room left
     bool exact = false;           // the enumeration ends at this pass
     int32_t lastStartShown = 0;   // the start position that row 3 shows when the search is over
+    bool recorded = true;         // false: no pass beat the starting value, nothing was recorded
 };
 
 // Returns the recorded pass for the sorted amounts 1 to n, where target is the goal (Add) or the
-// removal target (del); nullopt when the fast search cannot stand in for the enumeration: an
-// amount below 0, an Add amount not below the goal or a del amount not below the target, or a
-// bitset that would not fit the budget.
+// removal target (del) and startValue is what tempMin starts from (the candidate total);
+// nullopt when the fast search cannot stand in for the enumeration: an Add amount not below the
+// goal or a del amount not below the target, a bitset that would not fit the budget, or
+// refunds of too many different amounts.
 std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t n,
                                              SearchMethod method, int64_t target,
+                                             int64_t startValue = INT64_MAX,
                                              size_t budgetBytes = kFastSearchBudget);
 
 // Returns how many bytes the bitsets of findRecordedPass need for these inputs (0 when it would

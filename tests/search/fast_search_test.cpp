@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -150,15 +151,20 @@ TEST(FastSearch, RandomInstancesMatchTheEnumeration) {
     for (int round = 0; round < total; ++round) {
         const Range range = ranges[round % std::size(ranges)];
         const int n = 1 + static_cast<int>(random() % 16);
+        // Every other list holds one to four refunds, up to the largest amount of its range.
+        const int refunds = round % 2 == 1 ? 1 + static_cast<int>(random() % 4) : 0;
         Instance in;
         std::uniform_int_distribution<int32_t> amount(range.low, range.high);
         int64_t total = 0;
         for (int i = 0; i < n; ++i) {
             int32_t a = amount(random);
+            if (i < refunds)
+                a = -std::max<int32_t>(1, a / (1 + static_cast<int32_t>(random() % 4)));
             if (round % 3 == 0) a = a / 10 * 10;  // yen amounts: mostly multiples of ten
             in.amounts.push_back(a);
             total += a;
         }
+        std::shuffle(in.amounts.begin(), in.amounts.end(), random);
         in.goal =
             1 + static_cast<int64_t>(random() % static_cast<uint64_t>(std::max<int64_t>(total, 1)));
         in.multiple = random() % 4 == 0;
@@ -179,34 +185,89 @@ TEST(FastSearch, DeclinesWhereItCannotStandIn) {
         size_t budget;
     };
     const Case cases[] = {
-        {"a negative amount", {-5, 3, 4, 9}, SearchMethod::Add, 10, kFastSearchBudget},
         {"bitsets beyond the budget", {3, 5, 7, 11}, SearchMethod::Add, 10, 64},
         {"an Add amount at the goal", {3, 5, 10}, SearchMethod::Add, 10, kFastSearchBudget},
         {"a del amount at the target", {3, 5, 10}, SearchMethod::Del, 10, kFastSearchBudget},
+        {"amounts out of order", {5, 3, 4}, SearchMethod::Add, 10, kFastSearchBudget},
     };
     for (const Case& c : cases) {
         AmountArray amounts{};
         const int32_t n = static_cast<int32_t>(c.amounts.size());
         for (int32_t j = 1; j <= n; ++j)
             amounts[j] = c.amounts[j - 1];
-        EXPECT_FALSE(findRecordedPass(amounts, n, c.method, c.target, c.budget).has_value())
+        EXPECT_FALSE(
+            findRecordedPass(amounts, n, c.method, c.target, INT64_MAX, c.budget).has_value())
             << c.name;
     }
 }
 
-TEST(FastSearch, NegativeAmountsFallBackToTheEnumeration) {
-    const Instance cases[] = {
-        {{-20, 30, 45, 10, 25, 60}, 50},
-        {{-5, 40, 35, 20, 15}, 80},
-        {{7, -3, 9, 4, 12, 6}, 20},
+TEST(FastSearch, RefundsAreAnsweredWithTheEnumerationsPass) {
+    struct Case {
+        const char* name;
+        Instance in;
     };
-    for (const Instance& in : cases) {
+    const Case cases[] = {
+        {"Add, one refund among the smallest", {{-20, 30, 45, 10, 25, 60}, 50}},
+        {"Add, a refund and a goal near the total", {{-5, 40, 35, 20, 15}, 80}},
+        {"refund in the middle of the list", {{7, -3, 9, 4, 12, 6}, 20}},
+        {"del, three refunds hide an exact removal",
+         {{-24, 1, 400, -20, 2, 15, 500, 36, -12, 350}, 870}},
+        {"del, refunds and zeros", {{0, -7, 13, 0, 21, -7, 34, 8}, 50}},
+        {"Add, two equal refunds", {{-10, -10, 35, 20, 45, 5, 70}, 60}},
+        {"only refunds can be taken away", {{600, 600, 600, 600, 600, -1000, -900}, 800}},
+        {"a refund larger than the rest", {{-400, 150, 160, 170, 180, 190, 195}, 200}},
+    };
+    for (const Case& c : cases) {
         fastDeclined = 0;
         fastCalls = 0;
-        const Outcome literal = run(in, enumerateCombinations);
-        const Outcome fast = run(in, fastSearchCounted);
-        EXPECT_TRUE(literal == fast) << describe(in);
-        EXPECT_EQ(fastDeclined, fastCalls) << describe(in);
-        EXPECT_GT(fastCalls, 0) << describe(in);
+        const Outcome literal = run(c.in, enumerateCombinations);
+        const Outcome fast = run(c.in, fastSearchCounted);
+        EXPECT_TRUE(literal == fast) << c.name;
+        EXPECT_EQ(fastDeclined, 0) << c.name;
+        EXPECT_GT(fastCalls, 0) << c.name;
     }
+}
+
+// Taking away -24, 1, 15, 36 and 350 would remove exactly 378, but that set lies below a node
+// from which everything fits, where the enumeration never looks: it ends with a room of 1.
+TEST(FastSearch, RefundsBelowAFittingNodeAreNotTakenAway) {
+    const std::vector<int32_t> sorted = {-24, -20, -12, 1, 2, 15, 36, 350};
+    const int32_t n = static_cast<int32_t>(sorted.size());
+    const int64_t goal = 622;
+    const int64_t total = 1000;  // the removal target is 378
+    CandidateList candidates;
+    ReceiptState states{};
+    for (int32_t j = 1; j <= n; ++j) {
+        candidates.amounts[j] = sorted[j - 1];
+        candidates.receiptPos[j] = j;
+        states[j] = j;
+    }
+    candidates.candidateCount = n;
+    SearchFrame frame;
+    frame.skipFlags.assign(n + 1, 0);
+    resetConsole(nullptr, nullptr);
+    enumerateCombinations(candidates, states, goal, total, frame, kDelPassRules);
+    ASSERT_EQ(frame.tempMin, 1);
+
+    const std::optional<RecordedPass> pass =
+        findRecordedPass(candidates.amounts, n, SearchMethod::Del, total - goal, total);
+    ASSERT_TRUE(pass.has_value());
+    EXPECT_EQ(pass->value, 1);
+    EXPECT_FALSE(pass->exact);
+    for (int32_t j = 1; j <= n; ++j)
+        EXPECT_EQ(pass->inPass[j] != 0, states[j] < 0) << "candidate " << j;
+}
+
+// With only refunds removable, all of them are set aside at once, and every pass leaves more
+// room than the candidate total: nothing is recorded and the last start position is on the
+// screen, with no best value under it.
+TEST(FastSearch, NoPassBeatingTheStartRecordsNothing) {
+    const Outcome fast = run({{600, 600, 600, 600, 600, -1000, -900}, 800}, searchFastOrEnumerate);
+    EXPECT_EQ(fast.chosenSum, 3000);
+    for (int32_t i = 1; i <= 5; ++i)
+        EXPECT_EQ(fast.states[i], i) << i;
+    EXPECT_EQ(fast.states[6], 0);
+    EXPECT_EQ(fast.states[7], 0);
+    EXPECT_EQ(fast.rows[2], "I = 2");
+    EXPECT_EQ(fast.rows[3], "");
 }
