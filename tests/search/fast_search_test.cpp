@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "search/memory_budget.h"
 #include "search/search_methods.h"
 
 namespace {
@@ -98,13 +99,44 @@ int64_t fastSearchCounted(CandidateList& candidates, ReceiptState& receiptState,
     return passes;
 }
 
+// How the tightly budgeted searches held their sums.
+int heldSorted = 0;
+
+// The fast search with less memory than it would like: the first of a half, a third, ... of it
+// that makes it keep fewer checkpoints (so the walk rebuilds blocks from them) or hold sorted
+// sums instead of bitsets.
+int64_t fastSearchTight(CandidateList& candidates, ReceiptState& receiptState, int64_t workingGoal,
+                        int64_t chosenSum, SearchFrame& frame, const PassRules& rules) {
+    const int32_t n = candidates.candidateCount;
+    const int64_t target =
+        rules.method == SearchMethod::Add ? workingGoal : chosenSum - workingGoal;
+    const size_t wanted = fastSearchBytes(candidates.amounts, n, rules.method, target);
+    std::optional<RecordedPass> pass;
+    for (const size_t divisor : {2, 3, 4, 6, 8, 12, 16}) {
+        pass = findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum,
+                                wanted / divisor);
+        if (pass && (pass->sortedSums || pass->checkpointSpacing > 1)) break;
+    }
+    if (!pass) pass = findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum);
+    if (!pass) {
+        ++fastDeclined;
+        return enumerateCombinations(candidates, receiptState, workingGoal, chosenSum, frame,
+                                     rules);
+    }
+    heldSorted += pass->sortedSums;
+    applyRecordedPass(*pass, candidates, receiptState, chosenSum, frame, rules);
+    return 0;
+}
+
 void expectSameAsEnumeration(const Instance& in) {
     const Outcome literal = run(in, enumerateCombinations);
     fastDeclined = 0;
     const Outcome fast = run(in, fastSearchCounted);
     ASSERT_TRUE(literal == fast) << describe(in);
-    // Every amount here is 0 or more and small: the enumeration must never have been needed.
+    // Every list here is small: the enumeration must never have been needed.
     ASSERT_EQ(fastDeclined, 0) << describe(in);
+    const Outcome tight = run(in, fastSearchTight);
+    ASSERT_TRUE(literal == tight) << "tight budget: " << describe(in);
 }
 
 }  // namespace
@@ -172,8 +204,66 @@ TEST(FastSearch, RandomInstancesMatchTheEnumeration) {
         expectSameAsEnumeration(in);
         if (HasFatalFailure()) return;
     }
-    // A good share of the instances get past the preamble to the search itself.
+    // A good share of the instances get past the preamble to the search itself, and the tight
+    // budget sends many of those through sorted sums.
     EXPECT_GT(fastCalls, total / 4);
+    EXPECT_GT(heldSorted, total / 50);
+}
+
+bool operator==(const RecordedPass& a, const RecordedPass& b) {
+    return a.start == b.start && a.inPass == b.inPass && a.skipFlags == b.skipFlags &&
+           a.value == b.value && a.exact == b.exact && a.lastStartShown == b.lastStartShown &&
+           a.recorded == b.recorded;
+}
+
+// Lists too long for the enumeration: every bitset kept, every seventh kept with the blocks
+// between rebuilt along the walk, and the way the search chooses (sorted sums for the few
+// large amounts) must give the same pass.
+TEST(FastSearch, HoldingFewerBitsetsGivesTheSamePass) {
+    std::mt19937 random(1001);
+    struct Kind {
+        const char* name;
+        int32_t n, high, refunds;
+        SearchMethod method;
+    };
+    const Kind kinds[] = {
+        {"Add, 1..2000", 120, 2000, 0, SearchMethod::Add},
+        {"del, 1..2000", 120, 2000, 0, SearchMethod::Del},
+        {"Add, 1..30000, refunds", 300, 30000, 3, SearchMethod::Add},
+        {"del, 1..30000, refunds", 300, 30000, 3, SearchMethod::Del},
+        {"Add, few and large", 36, 1000000, 0, SearchMethod::Add},
+        {"del, few and large, a refund", 36, 1000000, 1, SearchMethod::Del},
+    };
+    for (const Kind& kind : kinds) {
+        for (int round = 0; round < 12; ++round) {
+            std::uniform_int_distribution<int32_t> amount(1, kind.high);
+            std::vector<int32_t> sorted;
+            int64_t total = 0;
+            for (int32_t j = 0; j < kind.n; ++j) {
+                sorted.push_back(j < kind.refunds ? -amount(random) / 4 - 1 : amount(random));
+                total += sorted.back();
+            }
+            std::sort(sorted.begin(), sorted.end());
+            AmountArray amounts{};
+            for (int32_t j = 1; j <= kind.n; ++j)
+                amounts[j] = sorted[j - 1];
+            // Goals on either side of half, odd against even totals now and then.
+            const int64_t goal = total / 3 + static_cast<int64_t>(random() % (total / 3));
+            const int64_t target = kind.method == SearchMethod::Add ? goal : total - goal;
+            if (amounts[kind.n] >= target) continue;
+            const std::optional<RecordedPass> all =
+                findRecordedPass(amounts, kind.n, kind.method, target, total, kMaxSearchBudget, 1);
+            ASSERT_TRUE(all.has_value()) << kind.name;
+            const std::optional<RecordedPass> chosen =
+                findRecordedPass(amounts, kind.n, kind.method, target, total, kMaxSearchBudget);
+            ASSERT_TRUE(chosen.has_value()) << kind.name;
+            EXPECT_TRUE(*all == *chosen) << kind.name << " round " << round;
+            const std::optional<RecordedPass> fewer =
+                findRecordedPass(amounts, kind.n, kind.method, target, total, kMaxSearchBudget, 7);
+            ASSERT_TRUE(fewer.has_value()) << kind.name;
+            EXPECT_TRUE(*all == *fewer) << kind.name << " round " << round;
+        }
+    }
 }
 
 TEST(FastSearch, DeclinesWhereItCannotStandIn) {
@@ -186,9 +276,9 @@ TEST(FastSearch, DeclinesWhereItCannotStandIn) {
     };
     const Case cases[] = {
         {"bitsets beyond the budget", {3, 5, 7, 11}, SearchMethod::Add, 10, 64},
-        {"an Add amount at the goal", {3, 5, 10}, SearchMethod::Add, 10, kFastSearchBudget},
-        {"a del amount at the target", {3, 5, 10}, SearchMethod::Del, 10, kFastSearchBudget},
-        {"amounts out of order", {5, 3, 4}, SearchMethod::Add, 10, kFastSearchBudget},
+        {"an Add amount at the goal", {3, 5, 10}, SearchMethod::Add, 10, kMinSearchBudget},
+        {"a del amount at the target", {3, 5, 10}, SearchMethod::Del, 10, kMinSearchBudget},
+        {"amounts out of order", {5, 3, 4}, SearchMethod::Add, 10, kMinSearchBudget},
     };
     for (const Case& c : cases) {
         AmountArray amounts{};
