@@ -43,6 +43,17 @@ constexpr int64_t kNone = INT64_MAX;
 // runs (only some sixteen or more refunds of different amounts get there).
 constexpr size_t kMaxRefundNodes = size_t{1} << 16;
 
+// Bitsets that take no more than this together are all kept.
+constexpr size_t kSmallBytes = size_t{1} << 20;
+
+// Threads start to pay from windows of this many words; below, one thread does the sweep.
+constexpr size_t kWordsForThreads = size_t{1} << 16;
+
+// The sweep takes at most this many threads (fewer where the machine has fewer cores). The
+// threads meet once per candidate, so each one that the system puts aside stalls the others:
+// more of them gain little on a machine that also does other work.
+constexpr unsigned kMaxSweepThreads = 4;
+
 // Sorted sums serve at most this many non-negative candidates (2^21 sums per half).
 constexpr int32_t kMaxSumSetCount = 42;
 
@@ -214,8 +225,8 @@ int64_t previousSetBit(const BitsetView& set, int64_t from, int64_t downTo) {
 // can still ask from where it stands: a cone that widens by one amount per position.
 class BitsetSums : public RestSums {
   public:
-    BitsetSums(const Scaled& s, Windows windows, int32_t spacing)
-        : s_(s), w_(std::move(windows)), spacing_(spacing), kept_(s.n + 2) {}
+    BitsetSums(const Scaled& s, Windows windows, int32_t spacing, unsigned threads)
+        : s_(s), w_(std::move(windows)), spacing_(spacing), threads_(threads), kept_(s.n + 2) {}
 
     // What holding the sums with checkpoints every `spacing` positions costs.
     struct Cost {
@@ -264,6 +275,8 @@ class BitsetSums : public RestSums {
             widest = std::max(widest, w_.words(j));
         for (auto& buffer : scratch)
             buffer = std::make_unique_for_overwrite<Word[]>(std::max<size_t>(widest, 1));
+        // Narrow windows stay on this thread; the crew shares out only the wide ones.
+        ShiftOrCrew crew(widest >= kWordsForThreads ? ShiftOrCrew::threadsFor(threads_) : 1);
         int next = 0;
         for (int32_t j = s_.n; j >= w_.first; --j) {
             current_ = current;
@@ -272,8 +285,8 @@ class BitsetSums : public RestSums {
             const size_t low = w_.wordLow(j), high = w_.wordHigh(j);
             Word* into = isCheckpoint(j, w_, spacing_) ? keep(j, low, high).words.get()
                                                        : scratch[next ^= 1].get();
-            shiftOrWindow(into, low, high, current.words, current.low, current.high,
-                          static_cast<uint64_t>(s_.a[j]));
+            crew.run(into, low, high, current.words, current.low, current.high,
+                     static_cast<uint64_t>(s_.a[j]));
             current = {into, low, high};
         }
         currentIndex_ = 0;
@@ -372,6 +385,7 @@ class BitsetSums : public RestSums {
     const Scaled& s_;
     Windows w_;
     int32_t spacing_;
+    unsigned threads_;        // at most this many threads grow a wide window (fewer cores, fewer)
     std::vector<Kept> kept_;  // entry j: R_j when it is a checkpoint
     BitsetView current_;      // during the sweep: R_currentIndex
     int32_t currentIndex_ = 0;
@@ -434,8 +448,11 @@ Plan planFor(const Scaled& s, const Windows& w, size_t budgetBytes) {
     Plan plan;
     const int32_t count = s.n - s.negatives;
     double cheapest = 0;
-    // Spacings in steps of about a fifth: the cost changes slowly with the spacing.
-    for (int32_t spacing = 1; spacing <= count + 1; spacing += std::max(1, spacing / 5)) {
+    // Spacings in steps of about a fifth: the cost changes slowly with the spacing. When every
+    // bitset together stays small, keeping them all is as cheap as anything.
+    const bool small = BitsetSums::costFor(s, w, 1).bytes <= kSmallBytes;
+    const int32_t widest = small ? 1 : count + 1;
+    for (int32_t spacing = 1; spacing <= widest; spacing += std::max(1, spacing / 5)) {
         const BitsetSums::Cost cost = BitsetSums::costFor(s, w, spacing);
         if (cost.bytes > budgetBytes) continue;
         const double time =
@@ -619,7 +636,7 @@ size_t fastSearchBytes(const AmountArray& amounts, int32_t n, SearchMethod metho
 std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t n,
                                              SearchMethod method, int64_t target,
                                              int64_t startValue, size_t budgetBytes,
-                                             int32_t checkpointSpacing) {
+                                             int32_t checkpointSpacing, unsigned threads) {
     if (!applicable(amounts, n, target)) return std::nullopt;
     const Scaled s = scale(amounts, n, method, target);
     const int32_t first = s.negatives + 1;
@@ -635,7 +652,8 @@ std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t
     std::unique_ptr<RestSums> rest;
     size_t maxRefundNodes = kMaxRefundNodes;
     if (plan.bitsets) {
-        rest = std::make_unique<BitsetSums>(s, std::move(windows), plan.spacing);
+        rest = std::make_unique<BitsetSums>(s, std::move(windows), plan.spacing,
+                                            threads > 0 ? threads : kMaxSweepThreads);
     } else {
         rest = std::make_unique<SortedSums>(s, first);
         // Each refund node asks the sorted sums once, and such a question reads both halves.

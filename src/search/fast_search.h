@@ -32,12 +32,14 @@ struct RecordedPass {
 // nullopt when the fast search cannot stand in for the enumeration: an Add amount not below the
 // goal or a del amount not below the target, sums that would not fit the budget in bytes, or
 // refunds of too many different amounts. A checkpointSpacing above 0 makes it hold bitsets
-// with that many positions between checkpoints instead of choosing how to hold the sums.
+// with that many positions between checkpoints instead of choosing how to hold the sums;
+// threads above 0 caps the threads of the sweep (0: as many as the machine offers, up to 4).
+// The answer is the same whatever the spacing and the threads.
 std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t n,
                                              SearchMethod method, int64_t target,
                                              int64_t startValue = INT64_MAX,
                                              size_t budgetBytes = kMinSearchBudget,
-                                             int32_t checkpointSpacing = 0);
+                                             int32_t checkpointSpacing = 0, unsigned threads = 0);
 
 // Returns how many bytes findRecordedPass plans to take for its sums with this budget (0 when it
 // would decline before that).

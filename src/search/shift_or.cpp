@@ -4,6 +4,8 @@
 
 // Each kernel is the same loop body compiled for one instruction set; the body is inlined into
 // each, so the compiler vectorises it with that set's registers. Only x86-64 has more than one.
+// AVX-512 was tried and gave nothing measurable: the sweep is bound by the memory, not by the
+// width of the registers.
 
 namespace {
 
@@ -102,4 +104,92 @@ void shiftOrWindow(Word* dst, size_t dstLow, size_t dstHigh, const Word* src, si
 
 const char* shiftOrKernelName() {
     return chosen().name;
+}
+
+// ---- The crew ----
+
+namespace {
+
+// A window is shared out only in runs of at least this many words: below, waking the helpers
+// costs more than the words.
+constexpr size_t kWordsPerPart = size_t{1} << 14;
+
+// Waits a moment on the processor; after some tens of microseconds, gives it away. Yielding
+// at once would hand the core to another program just before the others finish their parts.
+void pause(unsigned& spins) {
+    if (++spins > (1u << 14)) {
+        std::this_thread::yield();
+        return;
+    }
+#if defined(__x86_64__) && defined(__GNUC__)
+    __builtin_ia32_pause();
+#endif
+}
+
+}  // namespace
+
+ShiftOrCrew::ShiftOrCrew(unsigned threads) {
+    for (unsigned index = 1; index < threads; ++index)
+        helpers_.emplace_back([this, index] { help(index); });
+}
+
+ShiftOrCrew::~ShiftOrCrew() {
+    stop_.store(true, std::memory_order_release);
+    generation_.fetch_add(1, std::memory_order_release);
+    generation_.notify_all();
+    for (std::thread& helper : helpers_)
+        helper.join();
+}
+
+unsigned ShiftOrCrew::threadsFor(unsigned cap) {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, std::max(cap, 1u));
+}
+
+void ShiftOrCrew::run(Word* dst, size_t dstLow, size_t dstHigh, const Word* src, size_t srcLow,
+                      size_t srcHigh, uint64_t shift) {
+    const size_t words = dstHigh > dstLow ? dstHigh - dstLow : 0;
+    const unsigned parts = static_cast<unsigned>(
+        std::min<size_t>(helpers_.size() + 1, std::max<size_t>(words / kWordsPerPart, 1)));
+    if (parts == 1) {
+        shiftOrWindow(dst, dstLow, dstHigh, src, srcLow, srcHigh, shift);
+        return;
+    }
+    job_ = {dst, dstLow, dstHigh, src, srcLow, srcHigh, shift, parts};
+    done_.store(0, std::memory_order_relaxed);
+    generation_.fetch_add(1, std::memory_order_release);
+    generation_.notify_all();
+    runPart(0);
+    unsigned spins = 0;
+    while (done_.load(std::memory_order_acquire) != helpers_.size())
+        pause(spins);
+}
+
+void ShiftOrCrew::runPart(unsigned index) const {
+    if (index >= job_.parts) return;
+    const size_t words = job_.dstHigh - job_.dstLow;
+    const size_t begin = job_.dstLow + words * index / job_.parts;
+    const size_t end = job_.dstLow + words * (index + 1) / job_.parts;
+    shiftOrWindow(job_.dst + (begin - job_.dstLow), begin, end, job_.src, job_.srcLow, job_.srcHigh,
+                  job_.shift);
+}
+
+void ShiftOrCrew::help(unsigned index) {
+    uint64_t seen = 0;
+    for (;;) {
+        unsigned spins = 0;
+        uint64_t now;
+        while ((now = generation_.load(std::memory_order_acquire)) == seen) {
+            // A helper that has waited long (the search is between sweeps) sleeps until the
+            // next job.
+            if (spins > (1u << 16)) {
+                generation_.wait(seen, std::memory_order_acquire);
+            } else {
+                pause(spins);
+            }
+        }
+        seen = now;
+        if (stop_.load(std::memory_order_acquire)) return;
+        runPart(index);
+        done_.fetch_add(1, std::memory_order_release);
+    }
 }

@@ -266,6 +266,51 @@ TEST(FastSearch, HoldingFewerBitsetsGivesTheSamePass) {
     }
 }
 
+// Windows wide enough to be shared out between threads: one, two, three or eight threads, and
+// fewer checkpoints, give the same pass.
+TEST(FastSearch, ThreadsDoNotChangeThePass) {
+    struct Case {
+        const char* name;
+        int32_t n, high;
+        SearchMethod method;
+        bool oddGoal;
+    };
+    const Case cases[] = {
+        {"Add, goal just under half", 400, 40000, SearchMethod::Add, false},
+        {"del, even amounts and an odd goal", 400, 40000, SearchMethod::Del, true},
+        {"Add, even amounts and an odd goal", 300, 60000, SearchMethod::Add, true},
+    };
+    std::mt19937 random(8);
+    for (const Case& c : cases) {
+        std::uniform_int_distribution<int32_t> amount(1, c.high);
+        std::vector<int32_t> sorted;
+        int64_t total = 0;
+        for (int32_t j = 0; j < c.n; ++j) {
+            sorted.push_back(amount(random) * (c.oddGoal ? 2 : 1));
+            total += sorted.back();
+        }
+        std::sort(sorted.begin(), sorted.end());
+        AmountArray amounts{};
+        for (int32_t j = 1; j <= c.n; ++j)
+            amounts[j] = sorted[j - 1];
+        int64_t goal = c.method == SearchMethod::Add ? total / 2 - 1 : total / 2 + 1;
+        if (c.oddGoal && goal % 2 == 0) ++goal;
+        const int64_t target = c.method == SearchMethod::Add ? goal : total - goal;
+        const std::optional<RecordedPass> one =
+            findRecordedPass(amounts, c.n, c.method, target, total, kMaxSearchBudget, 0, 1);
+        ASSERT_TRUE(one.has_value()) << c.name;
+        EXPECT_FALSE(one->sortedSums) << c.name;
+        for (const unsigned threads : {2u, 3u, 8u}) {
+            for (const int32_t spacing : {0, 13}) {
+                const std::optional<RecordedPass> many = findRecordedPass(
+                    amounts, c.n, c.method, target, total, kMaxSearchBudget, spacing, threads);
+                ASSERT_TRUE(many.has_value()) << c.name;
+                EXPECT_TRUE(*one == *many) << c.name << ", " << threads << " threads";
+            }
+        }
+    }
+}
+
 TEST(FastSearch, DeclinesWhereItCannotStandIn) {
     struct Case {
         const char* name;
