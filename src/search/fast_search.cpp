@@ -444,7 +444,7 @@ constexpr double kFreshWordCost = 6;
 
 // Returns the cheapest way to hold the sums within the budget; bytes SIZE_MAX when none fits.
 // Few checkpoints cost little: the walk rebuilds a block only over a narrow cone of bits.
-Plan planFor(const Scaled& s, const Windows& w, size_t budgetBytes) {
+Plan planFor(const Scaled& s, const Windows& w, size_t budgetBytes, bool sortedAllowed = true) {
     Plan plan;
     const int32_t count = s.n - s.negatives;
     double cheapest = 0;
@@ -462,7 +462,8 @@ Plan planFor(const Scaled& s, const Windows& w, size_t budgetBytes) {
             cheapest = time;
         }
     }
-    if (count <= kMaxSumSetCount && SuffixSumSets::bytesFor(count) <= budgetBytes) {
+    if (sortedAllowed && count <= kMaxSumSetCount &&
+        SuffixSumSets::bytesFor(count) <= budgetBytes) {
         // A sorted query reads both halves; the sweep and the walk ask about 2n of them. A
         // word of the sweep costs a few times a sum read: the wide windows that make sorted
         // sums worth it do not stay in the cache.
@@ -649,29 +650,39 @@ std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t
         plan = planFor(s, windows, budgetBytes);
     }
     if (plan.bytes == SIZE_MAX) return std::nullopt;
-    std::unique_ptr<RestSums> rest;
-    size_t maxRefundNodes = kMaxRefundNodes;
-    if (plan.bitsets) {
-        rest = std::make_unique<BitsetSums>(s, std::move(windows), plan.spacing,
-                                            threads > 0 ? threads : kMaxSweepThreads);
-    } else {
-        rest = std::make_unique<SortedSums>(s, first);
-        // Each refund node asks the sorted sums once, and such a question reads both halves.
-        maxRefundNodes = std::clamp<size_t>(
-            (size_t{1} << 26) / SuffixSumSets::queryCost(n - s.negatives), 16, kMaxRefundNodes);
-    }
     const bool add = method == SearchMethod::Add;
-
-    // The best value of every start position's subtree: from the sums of the non-negative
-    // rest after it, or through the tree of refund choices.
-    std::vector<int64_t> startBest(n + 1, kNone);
-    rest->sweep([&](int32_t start) {
-        startBest[start] = restValue(s, *rest, start + 1, add ? s.a[start] : s.target - s.a[start]);
-    });
-    RefundTree refunds(s, *rest, maxRefundNodes);
-    for (int32_t start = 1; start <= s.negatives; ++start)
-        startBest[start] = refunds.best(start, add ? s.a[start] : s.target - s.a[start], false);
-    if (refunds.overflowed()) return std::nullopt;
+    std::unique_ptr<RestSums> rest;
+    std::unique_ptr<RefundTree> refunds;
+    std::vector<int64_t> startBest;
+    for (;;) {
+        size_t maxRefundNodes = kMaxRefundNodes;
+        if (plan.bitsets) {
+            rest = std::make_unique<BitsetSums>(s, std::move(windows), plan.spacing,
+                                                threads > 0 ? threads : kMaxSweepThreads);
+        } else {
+            rest = std::make_unique<SortedSums>(s, first);
+            // Each refund node asks the sorted sums once, and such a question reads both
+            // halves.
+            maxRefundNodes = std::clamp<size_t>(
+                (size_t{1} << 26) / SuffixSumSets::queryCost(n - s.negatives), 16, kMaxRefundNodes);
+        }
+        // The best value of every start position's subtree: from the sums of the non-negative
+        // rest after it, or through the tree of refund choices.
+        startBest.assign(n + 1, kNone);
+        rest->sweep([&](int32_t start) {
+            startBest[start] =
+                restValue(s, *rest, start + 1, add ? s.a[start] : s.target - s.a[start]);
+        });
+        refunds = std::make_unique<RefundTree>(s, *rest, maxRefundNodes);
+        for (int32_t start = 1; start <= s.negatives; ++start)
+            startBest[start] =
+                refunds->best(start, add ? s.a[start] : s.target - s.a[start], false);
+        if (!refunds->overflowed()) break;
+        // Sorted sums answer a refund node slowly; bitsets, where they fit, take many more.
+        if (plan.bitsets) return std::nullopt;
+        plan = planFor(s, windows, budgetBytes, false);
+        if (plan.bytes == SIZE_MAX) return std::nullopt;
+    }
 
     int64_t best = kNone;
     int32_t firstBestStart = 0;
@@ -695,7 +706,7 @@ std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t
     // The enumeration records a pass only when it beats the value tempMin starts from.
     if (add ? value > startValue : value >= startValue) return nothing;
     const int32_t start = add && !exact ? lastBestStart : firstBestStart;
-    RecordedPass pass = walk(s, *rest, refunds, start, best, exact);
+    RecordedPass pass = walk(s, *rest, *refunds, start, best, exact);
     pass.value = value;
     pass.sortedSums = !plan.bitsets;
     pass.checkpointSpacing = plan.bitsets ? plan.spacing : 0;

@@ -311,6 +311,34 @@ TEST(FastSearch, ThreadsDoNotChangeThePass) {
     }
 }
 
+// Few candidates, which sorted sums would serve, with so many refunds that asking the sorted
+// sums once per refund choice would be slow: the search holds bitsets instead, and answers as
+// it does with bitsets of a spacing set from outside.
+TEST(FastSearch, ManyRefundsAmongFewCandidatesTurnToBitsets) {
+    std::mt19937 random(40);
+    std::uniform_int_distribution<int32_t> large(100000, 500000), refund(1000, 30000);
+    std::vector<int32_t> sorted;
+    int64_t total = 0;
+    for (int32_t j = 0; j < 40; ++j) {
+        sorted.push_back(j < 12 ? -refund(random) : large(random) * 2);
+        total += sorted.back();
+    }
+    std::sort(sorted.begin(), sorted.end());
+    AmountArray amounts{};
+    for (int32_t j = 1; j <= 40; ++j)
+        amounts[j] = sorted[j - 1];
+    const int64_t goal = total / 2 + (total / 2 % 2 == 0 ? 1 : 2);  // odd: never met exactly
+    const int64_t target = total - goal;
+    const std::optional<RecordedPass> chosen =
+        findRecordedPass(amounts, 40, SearchMethod::Del, target, total, kMaxSearchBudget);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_FALSE(chosen->sortedSums);
+    const std::optional<RecordedPass> spaced =
+        findRecordedPass(amounts, 40, SearchMethod::Del, target, total, kMaxSearchBudget, 5);
+    ASSERT_TRUE(spaced.has_value());
+    EXPECT_TRUE(*chosen == *spaced);
+}
+
 TEST(FastSearch, DeclinesWhereItCannotStandIn) {
     struct Case {
         const char* name;
