@@ -116,8 +116,8 @@ TEST_P(ProgressLineCases, WritesExactlyTheseBytes) {
 INSTANTIATE_TEST_SUITE_P(ProgressLine, ProgressLineCases, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Driven by the core on a clock that moves 50 ms at every look, a search that runs
-// through the enumeration draws the line while it runs; every drawing is one line that fits
+// Driven by the core on a clock that moves 50 ms at every look, a long search draws the
+// line while it runs; every drawing is one line that fits
 // a terminal of 80 columns, and the clear leaves nothing on it.
 TEST(ProgressLine, TheCoreDrawsItDuringALongSearch) {
     ProgressLine::Clock::time_point now{};
@@ -129,7 +129,7 @@ TEST(ProgressLine, TheCoreDrawsItDuringALongSearch) {
             ++drawings;
         },
         [&] { return now += milliseconds(50); });
-    // A receipt below 0 keeps the fast search out; no pass meets the odd goal exactly.
+    // One refund, walked by the fast search; no pass meets the odd goal exactly.
     const std::vector<int32_t> amounts = {1076, 1762, -1266, 586, 218,  1126, 1992, 256,
                                           1282, 298,  1148,  360, 1574, 1666, 1800, 494};
     bundleLeastExcess(amounts, 7001, GoalAnswers{}, &line);
