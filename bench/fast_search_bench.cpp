@@ -1,17 +1,23 @@
-// The fast search beside the skip-flag enumeration, on instances without an exact combination,
-// and the fast search alone on large lists. Prints a table; the floor of the bitset approach is
-// one sweep of n shift-ors over the bitset width, and the last column compares with it.
+// The fast search against its floor, and beside the skip-flag enumeration. The floor of the
+// bitset method is one plain sweep: n out-of-place shift-ors over the whole bitset width, built
+// with the product's flags and the same run-time choice of vector code, on one thread. Prints
+// two tables: the fast search (with its threads, and on one thread) and the sweep on large
+// lists, one row per kind of list; then the fast search beside the enumeration while the
+// enumeration stays under about ten seconds. Every figure is the best of three runs.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "search/enumeration.h"
 #include "search/fast_search.h"
+#include "search/memory_budget.h"
 #include "search/search_frame.h"
+#include "search/shift_or.h"
 
 namespace {
 
@@ -22,29 +28,151 @@ double secondsSince(Clock::time_point start) {
 }
 
 struct Instance {
-    AmountArray amounts{};  // sorted, entries 1 to n
+    std::string amounts;   // what the amounts are, for the table
+    AmountArray sorted{};  // entries 1 to n
     int32_t n = 0;
     int64_t goal = 0;
     int64_t total = 0;
 };
 
-// n amounts uniform in low..high (times step), the goal just under half the total; with an odd
-// goal and even amounts no combination meets the goal exactly.
-Instance makeInstance(int32_t n, int32_t low, int32_t high, int32_t step, bool oddGoal,
-                      uint32_t seed) {
+// n amounts uniform in low..high times step, sorted, the goal just under half the total
+// (ending in 5 when `five`, odd when `odd`), and `refunds` amounts of -refund among them.
+Instance makeInstance(std::string label, int32_t n, int32_t low, int32_t high, int32_t step,
+                      uint32_t seed, bool odd = false, bool five = false, int32_t refunds = 0,
+                      int32_t refund = 0, int64_t goal = 0) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int32_t> amount(low, high);
     Instance in;
+    in.amounts = std::move(label);
     in.n = n;
+    std::vector<int32_t> amounts;
+    for (int32_t j = 0; j < n; ++j)
+        amounts.push_back(j < refunds ? -refund : amount(random) * step);
+    std::sort(amounts.begin(), amounts.end());
     for (int32_t j = 1; j <= n; ++j) {
-        in.amounts[j] = amount(random) * step;
-        in.total += in.amounts[j];
+        in.sorted[j] = amounts[j - 1];
+        in.total += amounts[j - 1];
     }
-    std::sort(in.amounts.begin() + 1, in.amounts.begin() + 1 + n);
-    in.goal = in.total / 2 - 1;
-    if (oddGoal && in.goal % 2 == 0) --in.goal;
-    if (in.amounts[n] >= in.goal) in.goal = in.amounts[n] + 1;
+    in.goal = goal != 0 ? goal : in.total / 2 - 1;
+    if (odd && in.goal % 2 == 0) --in.goal;
+    if (five) in.goal = in.goal / 10 * 10 + 5;
     return in;
+}
+
+SearchMethod methodOf(const Instance& in) {
+    return in.goal < in.total - in.goal ? SearchMethod::Add : SearchMethod::Del;
+}
+
+int64_t targetOf(const Instance& in) {
+    return methodOf(in) == SearchMethod::Add ? in.goal : in.total - in.goal;
+}
+
+// Returns the best of `runs` timings of one call.
+template <typename Run>
+double bestOf(int runs, Run run) {
+    double best = 1e300;
+    for (int r = 0; r < runs; ++r) {
+        const auto start = Clock::now();
+        run();
+        best = std::min(best, secondsSince(start));
+    }
+    return best;
+}
+
+// ---- The floor: one plain out-of-place sweep over the full width ----
+
+[[gnu::always_inline]] inline void plainSweepBody(std::vector<uint64_t>& a,
+                                                  std::vector<uint64_t>& b,
+                                                  const std::vector<uint64_t>& shifts) {
+    const size_t words = a.size();
+    uint64_t* __restrict src = a.data();
+    uint64_t* __restrict dst = b.data();
+    for (const uint64_t shift : shifts) {
+        const size_t ws = std::min<size_t>(shift / 64, words);
+        const unsigned bs = shift % 64;
+        for (size_t i = 0; i < std::min(ws + 1, words); ++i) {
+            uint64_t w = src[i];
+            if (i >= ws) w |= src[i - ws] << bs;
+            dst[i] = w;
+        }
+        if (bs == 0) {
+            for (size_t i = ws + 1; i < words; ++i)
+                dst[i] = src[i] | src[i - ws];
+        } else {
+            for (size_t i = ws + 1; i < words; ++i)
+                dst[i] = src[i] | (src[i - ws] << bs) | (src[i - ws - 1] >> (64 - bs));
+        }
+        std::swap(src, dst);
+    }
+}
+
+void plainSweepGeneric(std::vector<uint64_t>& a, std::vector<uint64_t>& b,
+                       const std::vector<uint64_t>& shifts) {
+    plainSweepBody(a, b, shifts);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void plainSweepAvx2(std::vector<uint64_t>& a,
+                                                    std::vector<uint64_t>& b,
+                                                    const std::vector<uint64_t>& shifts) {
+    plainSweepBody(a, b, shifts);
+}
+#endif
+
+// Returns the seconds of one sweep of the n amounts over the width the fast search would use
+// without windows: the goal plus the largest amount, in units of the common divisor.
+double timeSweep(const Instance& in) {
+    int64_t unit = 0;
+    for (int32_t j = 1; j <= in.n; ++j)
+        unit = std::gcd(unit, int64_t{in.sorted[j]});
+    const int64_t target = targetOf(in);
+    int64_t refunds = 0;
+    std::vector<uint64_t> shifts;
+    for (int32_t j = 1; j <= in.n; ++j) {
+        if (in.sorted[j] < 0)
+            refunds -= in.sorted[j] / unit;
+        else
+            shifts.push_back(static_cast<uint64_t>(in.sorted[j] / unit));
+    }
+    const uint64_t bits = static_cast<uint64_t>((target + unit - 1) / unit + refunds) +
+                          (methodOf(in) == SearchMethod::Add ? shifts.back() : 0) + 1;
+    std::vector<uint64_t> a((bits + 63) / 64, 0), b(a.size(), 0);
+    a[0] = 1;
+    auto sweep = plainSweepGeneric;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx2")) sweep = plainSweepAvx2;
+#endif
+    const double seconds = bestOf(3, [&] {
+        std::fill(a.begin(), a.end(), 0);
+        a[0] = 1;
+        sweep(a, b, shifts);
+    });
+    // Keeps the sweep from being optimised away.
+    std::printf("%s", (shifts.size() % 2 == 0 ? a : b)[a.size() / 2] == 42 ? " " : "");
+    return seconds;
+}
+
+// ---- The rows ----
+
+void fastRow(const Instance& in) {
+    const size_t budget = searchMemoryBudget();
+    bool answered = false;
+    const double fast = bestOf(3, [&] {
+        answered = findRecordedPass(in.sorted, in.n, methodOf(in), targetOf(in), in.total, budget)
+                       .has_value();
+    });
+    const double alone = bestOf(3, [&] {
+        findRecordedPass(in.sorted, in.n, methodOf(in), targetOf(in), in.total, budget, 0, 1);
+    });
+    const double sweep = timeSweep(in);
+    const double megabytes =
+        static_cast<double>(fastSearchBytes(in.sorted, in.n, methodOf(in), targetOf(in), budget)) /
+        (1 << 20);
+    std::printf("| %5d | %-36s | %11lld %-3s | %9.3f | %9.3f | %9.3f | %6.2f | %6.2f | %8.1f |%s\n",
+                in.n, in.amounts.c_str(), static_cast<long long>(in.goal),
+                methodOf(in) == SearchMethod::Add ? "Add" : "del", fast * 1e3, alone * 1e3,
+                sweep * 1e3, fast / std::max(sweep, 1e-9), alone / std::max(sweep, 1e-9), megabytes,
+                answered ? "" : " declined");
 }
 
 // Returns the seconds of one run of the enumeration and its pass count.
@@ -53,7 +181,7 @@ std::pair<double, int64_t> timeEnumeration(const Instance& in) {
     CandidateList candidates;
     ReceiptState states{};
     for (int32_t j = 1; j <= in.n; ++j) {
-        candidates.amounts[j] = in.amounts[j];
+        candidates.amounts[j] = in.sorted[j];
         candidates.receiptPos[j] = j;
         states[j] = j;
     }
@@ -66,80 +194,47 @@ std::pair<double, int64_t> timeEnumeration(const Instance& in) {
     return {secondsSince(start), passes};
 }
 
-double timeFast(const Instance& in, bool& answered) {
-    const auto start = Clock::now();
-    answered = findRecordedPass(in.amounts, in.n, SearchMethod::Add, in.goal).has_value();
-    return secondsSince(start);
-}
-
-// One sweep of n in-place shift-ors over the bitset width the fast search uses.
-double timeOneSweep(const Instance& in) {
-    int64_t unit = 0;
-    for (int32_t j = 1; j <= in.n; ++j)
-        unit = std::gcd(unit, int64_t{in.amounts[j]});
-    const int64_t goal = (in.goal + unit - 1) / unit;
-    const uint64_t bits = static_cast<uint64_t>(goal + in.amounts[in.n] / unit + 1);
-    std::vector<uint64_t> set((bits + 63) / 64, 0);
-    set[0] = 1;
-    const auto start = Clock::now();
-    for (int32_t j = 1; j <= in.n; ++j) {
-        const uint64_t shift = static_cast<uint64_t>(in.amounts[j] / unit);
-        const size_t words = shift / 64;
-        const unsigned offset = shift % 64;
-        for (size_t i = set.size(); i-- > words;) {
-            uint64_t moved = set[i - words] << offset;
-            if (offset != 0 && i > words) moved |= set[i - words - 1] >> (64 - offset);
-            set[i] |= moved;
-        }
-    }
-    const double seconds = secondsSince(start);
-    std::printf("%s", set[set.size() / 2] == 42 ? " " : "");  // keeps the sweep from vanishing
-    return seconds;
-}
-
-void row(const char* label, const Instance& in, bool withEnumeration) {
-    bool answered = false;
-    const double fast = timeFast(in, answered);
-    const double sweep = timeOneSweep(in);
-    const double megabytes =
-        static_cast<double>(fastSearchBytes(in.amounts, in.n, SearchMethod::Add, in.goal)) /
-        (1 << 20);
-    std::printf("| %-24s | %5d | %10s | %12s | %10.6f | %8.1f | %6.2f |%s\n", label, in.n, "", "",
-                fast, megabytes, fast / std::max(sweep, 1e-9), answered ? "" : " declined");
-    if (withEnumeration) {
-        const auto [seconds, passes] = timeEnumeration(in);
-        std::printf("| %-24s | %5d | %10.6f | %12lld | %10s | %8s | %6s |\n", "  enumeration", in.n,
-                    seconds, static_cast<long long>(passes), "", "", "");
-    }
-}
-
 }  // namespace
 
 int main() {
+    std::printf("vector code: %s; memory budget: %.0f MB\n\n", shiftOrKernelName(),
+                static_cast<double>(searchMemoryBudget()) / (1 << 20));
     std::printf(
-        "| instance                 |     n | enum. (s)  | enum. passes | fast (s)   | bits MB  | "
-        "/sweep |\n");
+        "|     n | amounts                              |        goal     | fast (ms) | 1 thread  "
+        "| sweep (ms)| /sweep | 1 thr. | bitset MB |\n");
     std::printf(
-        "|--------------------------|-------|------------|--------------|------------|----------|--"
-        "------|\n");
-    // Side by side while the enumeration stays under about ten seconds.
+        "|------:|--------------------------------------|----------------:|----------:|----------:"
+        "|----------:|-------:|-------:|---------:|\n");
+    fastRow(makeInstance("1..100000", 1001, 1, 100000, 1, 7));
+    fastRow(makeInstance("2..100000 even, odd goal", 1001, 1, 50000, 2, 8, true));
+    fastRow(makeInstance("10..100000 in tens", 1001, 1, 10000, 10, 9));
+    fastRow(
+        makeInstance("10..100000 in tens, goal ending in 5", 1001, 1, 10000, 10, 10, false, true));
+    fastRow(makeInstance("1..20000", 200, 1, 20000, 1, 11));
+    fastRow(makeInstance("2..20000 even, odd goal", 200, 1, 10000, 2, 12, true));
+    fastRow(makeInstance("10..50000 in tens, goal ending in 5", 60, 1, 5000, 10, 13, false, true));
+    fastRow(makeInstance("100..9990 in tens and one -500", 301, 10, 999, 10, 14, false, false, 1,
+                         500, 10005));
+    fastRow(makeInstance("100..9990 in tens and one -500", 101, 10, 999, 10, 15, false, false, 1,
+                         500, 30005));
+    fastRow(makeInstance("10..100000 in tens and three -500", 1001, 1, 10000, 10, 16, false, true,
+                         3, 500));
+    fastRow(makeInstance("10^7..10^8 even, odd goal", 25, 5000000, 50000000, 2, 17, true));
+    fastRow(makeInstance("10^7..10^8 even, odd goal", 32, 5000000, 50000000, 2, 18, true));
+    fastRow(makeInstance("10^7..8*10^7 even, odd goal", 40, 5000000, 40000000, 2, 19, true));
+    fastRow(makeInstance("2..10^6 even, odd goal", 1001, 1, 500000, 2, 20, true));
+
+    std::printf("\n| n  | enumeration (s) | passes       | fast (s)  |\n");
+    std::printf("|---:|----------------:|-------------:|----------:|\n");
     for (int32_t n = 10; n <= 30; n += 2) {
-        const Instance in = makeInstance(n, 1, 5000, 2, true, 1000 + n);
+        const Instance in = makeInstance("", n, 1, 5000, 2, 1000 + n, true);
         const auto [seconds, passes] = timeEnumeration(in);
-        bool answered = false;
-        const double fast = timeFast(in, answered);
-        std::printf("| %-24s | %5d | %10.6f | %12lld | %10.6f | %8s | %6s |%s\n",
-                    "even 2..10000, odd goal", n, seconds, static_cast<long long>(passes), fast, "",
-                    "", answered ? "" : " declined");
+        const double fast = bestOf(
+            3, [&] { findRecordedPass(in.sorted, in.n, SearchMethod::Add, in.goal, in.total); });
+        std::printf("| %2d | %15.6f | %12lld | %9.6f |\n", n, seconds,
+                    static_cast<long long>(passes), fast);
         // Two more candidates take the enumeration about four times as long.
         if (seconds * 4 > 10) break;
     }
-    row("1..100000", makeInstance(1001, 1, 100000, 1, false, 7), false);
-    row("1..100000, odd goal", makeInstance(1001, 1, 50000, 2, true, 8), false);
-    row("10..100000 step 10", makeInstance(1001, 1, 10000, 10, false, 9), false);
-    row("10..100000 step 10, odd", makeInstance(1001, 1, 10000, 10, true, 10), false);
-    row("n 200, 1..20000", makeInstance(200, 1, 20000, 1, false, 11), false);
-    row("n 200, 2..20000 odd goal", makeInstance(200, 1, 10000, 2, true, 12), false);
-    row("n 60, 10..50000 step 10", makeInstance(60, 1, 5000, 10, true, 13), false);
     return 0;
 }

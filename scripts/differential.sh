@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Compares the fast search with the skip-flag enumeration on many more random lists than the
-# normal test run does: states, chosen sum and the progress screen must be identical.
+# normal test run does (half of them with refunds and zeros, both methods): states, chosen sum
+# and the progress screen must be identical.
 #
 #   scripts/differential.sh [ROUNDS] [SEED] [build-dir]    default 1000000 rounds, seed 1
 set -euo pipefail

@@ -49,7 +49,7 @@ memcheck() {
 # through the loader and the real file procedures. The 10 MiB line and the million amounts are
 # left out: under valgrind each takes some forty seconds, and resident memory means nothing there.
 memcheck dialogue-tests 0 /dev/null "$tests" \
-    --gtest_filter='TypicalRun.*:ReviewDialogue.*:SearchDialogue.*:LargeSearch.*:Load.*:HostileFiles.*:-HostileFiles.OneLineOfTenMegabytes:HostileFiles.AMillionAmounts'
+    --gtest_filter='TypicalRun.*:ReviewDialogue.*:SearchDialogue.*:LargeSearch.*:RefundSearch.*:Load.*:HostileFiles.*:-HostileFiles.OneLineOfTenMegabytes:HostileFiles.AMillionAmounts'
 
 # The real executable on piped dialogues: the typical run, an input cut short, the over-limit
 # end, and a second goal after a yes to the continue question.

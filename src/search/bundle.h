@@ -32,9 +32,9 @@ inline int64_t excessOf(const Bundle& bundle) {
 
 struct BundlingResult {
     Strategy strategy = Strategy::LeastExcess;
-    int64_t goal = 0;             // the goal as typed
-    int64_t total = 0;            // the total of every receipt loaded
-    std::vector<Bundle> bundles;  // in the order they were made
+    int64_t goal = 0;                    // the goal as typed
+    int64_t total = 0;                   // the total of every receipt loaded
+    std::vector<Bundle> bundles;         // in the order they were made
     std::vector<int32_t> restPositions;  // the receipts no bundle took, in list order
     std::vector<int32_t> restAmounts;    // their amounts
     int64_t restSum = 0;                 // their total

@@ -1,21 +1,35 @@
 #include "search/fast_search.h"
 
 #include <algorithm>
-#include <cmath>
+#include <bit>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <numeric>
+#include <unordered_map>
+
+#include "search/memory_budget.h"
+#include "search/shift_or.h"
+#include "search/sum_sets.h"
 
 // Why one walk finds the recorded pass. Between passes the skip flags are exactly the skips of
 // the current path, so the enumeration is a depth-first search over take (first) and skip
 // (second) at each position after the start, with three cuts: a pass ends at the first
 // candidate that reaches the goal (Add) or does not fit the room (del), and then that
-// candidate has no skip branch; after a pass that ran through the end, skipping more of the
-// candidates behind its last skip is never tried. None of the cuts removes the best value, so
-// the best value is the plain subset-sum optimum, and "does the subtree at this node hold a
-// visited pass of the best value" is one bit test on the subset sums of the candidates from
-// here to the end. The recorded pass is the first exact pass (Add), the last visited pass of
-// the least total (Add without an exact pass: an equal total replaces the earlier one), or the
-// first visited pass of the least room (del: only a strictly smaller room replaces).
+// candidate has no skip branch; once a pass has skipped a position and then runs through the
+// end, nothing below its last skip is tried any more. Over amounts of 0 or more none of the
+// cuts removes the best value, so the best value of a subtree is the plain subset-sum optimum,
+// and "does this subtree hold a visited pass of the best value" is one membership test on the
+// subset sums of the candidates from here to the end. The recorded pass is the first exact pass
+// (Add), the last visited pass of the least total (Add without an exact pass: an equal total
+// replaces the earlier one), or the first visited pass of the least room (del: only a strictly
+// smaller room replaces).
+//
+// Negative amounts (refunds) sort first, and there the last cut does hide values: leaving out
+// a refund below a node from which everything fits sums higher. So the take and skip choices
+// over the negative prefix are walked explicitly, in the enumeration's order and with that cut,
+// memoised on (position, partial sum, reached by a skip); the non-negative rest below is
+// answered by reachability as above.
 //
 // All amounts are divided by their greatest common divisor: the comparisons with the goal and
 // the room keep their outcome when the goal is rounded up (Add) and the target rounded down
@@ -23,22 +37,61 @@
 
 namespace {
 
-using Word = uint64_t;
-constexpr int kWordBits = 64;
+constexpr int64_t kNone = INT64_MAX;
+
+// At most this many distinct nodes of the negative prefix are walked; beyond, the enumeration
+// runs (only some sixteen or more refunds of different amounts get there).
+constexpr size_t kMaxRefundNodes = size_t{1} << 16;
+
+// Bitsets that take no more than this together are all kept.
+constexpr size_t kSmallBytes = size_t{1} << 20;
+
+// Threads start to pay from windows of this many words; below, one thread does the sweep.
+constexpr size_t kWordsForThreads = size_t{1} << 16;
+
+// The sweep takes at most this many threads (fewer where the machine has fewer cores). The
+// threads meet once per candidate, so each one that the system puts aside stalls the others:
+// more of them gain little on a machine that also does other work.
+constexpr unsigned kMaxSweepThreads = 4;
+
+// Sorted sums serve at most this many non-negative candidates (2^21 sums per half).
+constexpr int32_t kMaxSumSetCount = 42;
 
 // The instance in units of the amounts' greatest common divisor.
 struct Scaled {
+    SearchMethod method = SearchMethod::Add;
+    int32_t n = 0;
+    int32_t negatives = 0;        // amounts 1 to negatives are below 0
     std::vector<int64_t> a;       // entries 1 to n
     std::vector<int64_t> suffix;  // suffix[j] = a[j] + ... + a[n]; suffix[n + 1] = 0
     int64_t unit = 1;             // the greatest common divisor
     int64_t target = 0;           // Add: the goal rounded up; del: the removal target rounded down
     int64_t remainder = 0;        // what the division left of the goal or target
-    int64_t maxAmount = 0;
-    uint64_t bits = 0;  // width of the bitsets
+    int64_t refunds = 0;          // the total of the negative amounts, 0 or below
+    int64_t bound = 0;            // the value of start 1's first pass: the best is no worse
 };
+
+// Returns the value of the first pass of start position 1, which the enumeration always makes.
+int64_t firstPassValue(const Scaled& s) {
+    if (s.method == SearchMethod::Add) {
+        int64_t total = s.a[1];
+        for (int32_t j = 2; j <= s.n && total < s.target; ++j)
+            total += s.a[j];
+        return total;
+    }
+    int64_t room = s.target - s.a[1];
+    for (int32_t j = 2; j <= s.n; ++j) {
+        if (s.a[j] > room) break;
+        if (s.remainder == 0 && s.a[j] == room) return 0;
+        room -= s.a[j];
+    }
+    return room;
+}
 
 Scaled scale(const AmountArray& amounts, int32_t n, SearchMethod method, int64_t target) {
     Scaled s;
+    s.method = method;
+    s.n = n;
     int64_t unit = 0;
     for (int32_t j = 1; j <= n; ++j)
         unit = std::gcd(unit, int64_t{amounts[j]});
@@ -46,305 +99,509 @@ Scaled scale(const AmountArray& amounts, int32_t n, SearchMethod method, int64_t
     s.unit = unit;
     s.a.assign(n + 2, 0);
     s.suffix.assign(n + 2, 0);
-    for (int32_t j = 1; j <= n; ++j)
+    for (int32_t j = 1; j <= n; ++j) {
         s.a[j] = amounts[j] / unit;
+        if (s.a[j] < 0) s.negatives = j;
+    }
     for (int32_t j = n; j >= 1; --j)
         s.suffix[j] = s.suffix[j + 1] + s.a[j];
-    s.maxAmount = n >= 1 ? s.a[n] : 0;
+    s.refunds = s.suffix[1] - s.suffix[s.negatives + 1];
     s.remainder = target % unit;
-    if (method == SearchMethod::Add) {
-        s.target = target / unit + (s.remainder != 0 ? 1 : 0);
-        s.bits = static_cast<uint64_t>(s.target + s.maxAmount + 1);
-    } else {
-        s.target = target / unit;
-        s.bits = static_cast<uint64_t>(s.target + 1);
-    }
+    s.target = target / unit + (method == SearchMethod::Add && s.remainder != 0 ? 1 : 0);
+    s.bound = firstPassValue(s);
     return s;
 }
 
-// A bitset of `size` words; words beyond it are zero.
+// Returns whether, from a node after position q with value v (Add: the total so far; del: the
+// room), every candidate after q can be taken without ending the pass.
+bool runsThrough(const Scaled& s, int32_t q, int64_t v) {
+    if (s.method == SearchMethod::Add) return v + s.suffix[q + 1] < s.target;
+    const int64_t left = v - s.suffix[q + 1];
+    return left > 0 || (left == 0 && s.remainder != 0);
+}
+
+// ---- The sums of the non-negative rest, a[first..n], from each position on ----
+
+// What the search asks of the subset sums of a[j..n], for j from first to n + 1.
+class RestSums {
+  public:
+    virtual ~RestSums() = default;
+    // Runs visit(j) for j from n down to first; inside it the sums of a[j + 1..n] may be asked.
+    virtual void sweep(const std::function<void(int32_t)>& visit) = 0;
+    // Returns the least sum of a[j..n] in [from, upTo]; -1 when there is none.
+    virtual int64_t leastAtLeast(int32_t j, int64_t from, int64_t upTo) = 0;
+    // Returns the greatest sum of a[j..n] in [downTo, from]; -1 when there is none.
+    virtual int64_t greatestAtMost(int32_t j, int64_t from, int64_t downTo) = 0;
+    // Makes the sums of a[j..n] in [low, high] ready to ask; the walk asks later positions
+    // only within what the candidates between could take off low.
+    virtual void prepare(int32_t j, int64_t low, int64_t high) = 0;
+    // Returns whether a subset of a[j..n] sums to x, within what prepare made ready.
+    virtual bool contains(int32_t j, int64_t x) = 0;
+};
+
+// The bits that the search can ask of R_j, the subset sums of a[j..n]: not below what the
+// candidates before j can take off the target, and not above the largest value asked for or
+// above the sum of a[j..n].
+struct Windows {
+    int32_t first = 0;
+    int32_t n = 0;
+    std::vector<int64_t> low;   // entry j: the lowest bit asked of R_j
+    std::vector<int64_t> high;  // entry j: the highest bit that can be set and asked
+
+    explicit Windows(const Scaled& s) : first(s.negatives + 1), n(s.n) {
+        const bool add = s.method == SearchMethod::Add;
+        // Add asks for totals up to the bound; del for room up to the target, both raised by
+        // what the refunds took off.
+        const int64_t top = add ? s.bound - s.refunds : s.target - s.refunds;
+        const int64_t base = add ? s.target : s.target - s.bound;
+        low.assign(n + 2, 0);
+        high.assign(n + 2, 0);
+        for (int32_t j = first; j <= n + 1; ++j) {
+            low[j] = std::max<int64_t>(0, base - (s.suffix[first] - s.suffix[j]));
+            high[j] = std::min(s.suffix[j], top);
+        }
+    }
+    // Returns the first word of R_j's window.
+    size_t wordLow(int32_t j) const {
+        return low[j] > high[j] ? 0 : static_cast<size_t>(low[j] / kWordBits);
+    }
+    // Returns one past the last word of R_j's window.
+    size_t wordHigh(int32_t j) const {
+        return low[j] > high[j] ? 0 : static_cast<size_t>(high[j] / kWordBits + 1);
+    }
+    size_t words(int32_t j) const { return wordHigh(j) - wordLow(j); }
+};
+
+// A window of one bitset: words[i - low] is word i, for i in [low, high).
 struct BitsetView {
     const Word* words = nullptr;
-    size_t size = 0;
+    size_t low = 0;
+    size_t high = 0;
+
+    bool bit(int64_t index) const {
+        if (index < 0) return false;
+        const size_t w = static_cast<size_t>(index / kWordBits);
+        if (w < low || w >= high) return false;
+        return (words[w - low] >> (index % kWordBits)) & 1;
+    }
 };
 
-// Writes the first dstWords words of src | (src << shift) into dst, reading src as zero beyond
-// its srcWords words; dst and src never overlap, which lets the compiler vectorise the bulk.
-void shiftOrInto(Word* __restrict dst, size_t dstWords, const Word* __restrict src, size_t srcWords,
-                 uint64_t shift) {
-    const size_t wordShift = static_cast<size_t>(shift / kWordBits);
-    const unsigned bitShift = static_cast<unsigned>(shift % kWordBits);
-    const auto srcAt = [&](size_t x) -> Word { return x < srcWords ? src[x] : 0; };
-    // One word, with every source word checked against the bounds.
-    const auto word = [&](size_t i) {
-        Word w = srcAt(i);
-        if (i >= wordShift) {
-            const size_t k = i - wordShift;
-            w |= srcAt(k) << bitShift;
-            if (bitShift != 0 && k >= 1) w |= srcAt(k - 1) >> (kWordBits - bitShift);
-        }
-        dst[i] = w;
-    };
-    // Below the shift only the unshifted words count.
-    const size_t copied = std::min({wordShift, srcWords, dstWords});
-    for (size_t i = 0; i < copied; ++i)
-        dst[i] = src[i];
-    for (size_t i = copied; i < std::min(wordShift, dstWords); ++i)
-        dst[i] = 0;
-    if (wordShift < dstWords) word(wordShift);
-    // The bulk, where the word itself and both shifted source words exist.
-    const size_t bulkBegin = wordShift + 1;
-    const size_t bulkEnd = std::min(srcWords, dstWords);
-    if (bitShift == 0) {
-        for (size_t i = bulkBegin; i < bulkEnd; ++i)
-            dst[i] = src[i] | src[i - wordShift];
-    } else {
-        for (size_t i = bulkBegin; i < bulkEnd; ++i) {
-            dst[i] = src[i] | (src[i - wordShift] << bitShift) |
-                     (src[i - wordShift - 1] >> (kWordBits - bitShift));
-        }
-    }
-    for (size_t i = std::max(bulkBegin, bulkEnd); i < dstWords; ++i)
-        word(i);
-}
-
-// Subset sums of a[j..n] for every j from 1 to n + 1, as bitsets truncated to `bits` bits,
-// each held only up to the word that can hold the largest sum of a[j..n]. When all of them fit
-// the budget all are kept; otherwise every blockSize-th is kept as a checkpoint, and a block of
-// them is rebuilt from the checkpoint above it when a bitset inside it is asked for.
-class SuffixSums {
-  public:
-    SuffixSums(const Scaled& s, int32_t n, int32_t blockSize)
-        : s_(s),
-          n_(n),
-          block_(blockSize),
-          words_((s.bits + kWordBits - 1) / kWordBits),
-          kept_(n + 2) {}
-
-    // Returns the bytes that the bitsets take with the given block size.
-    static size_t bytesFor(const Scaled& s, int32_t n, int32_t blockSize) {
-        const uint64_t words = (s.bits + kWordBits - 1) / kWordBits;
-        double total = 0;
-        for (int32_t j = 1; j <= n + 1; ++j) {
-            if (isCheckpoint(j, n, blockSize)) total += static_cast<double>(activeWords(s, j));
-        }
-        // The working pair of the sweep, and the block being walked through.
-        total += static_cast<double>(words) * (2 + blockSize);
-        const double bytes = total * sizeof(Word);
-        return bytes > 1e18 ? SIZE_MAX : static_cast<size_t>(bytes);
-    }
-
-    // Runs visit(j, R_{j+1}) for j from n down to 1, keeping the checkpoints on the way.
-    template <typename Visit>
-    void sweep(Visit visit) {
-        Kept& last = keep(n_ + 1);
-        last.words[0] = 1;
-        BitsetView current{last.words.get(), last.size};
-        std::vector<Word> scratch[2];
-        int nextScratch = 0;
-        for (int32_t j = n_; j >= 1; --j) {
-            visit(j, current);
-            const size_t active = activeWords(s_, j);
-            Word* next;
-            if (isCheckpoint(j, n_, block_)) {
-                next = keep(j).words.get();
-            } else {
-                std::vector<Word>& buffer = scratch[nextScratch];
-                nextScratch ^= 1;
-                buffer.resize(words_);
-                next = buffer.data();
-            }
-            shiftOrInto(next, active, current.words, current.size, shiftOf(j));
-            maskTop(next, active);
-            current = {next, active};
-        }
-    }
-
-    // Returns R_j, for j from 1 to n + 1, exact at least up to bit highestBit. The low bits of
-    // a sum set depend only on the low bits of the set it grows from, so a block is rebuilt
-    // only up to the highest bit asked for; the walk asks for ever lower bits.
-    BitsetView at(int32_t j, int64_t highestBit) {
-        if (kept_[j].words) return {kept_[j].words.get(), kept_[j].size};
-        const int32_t first = 1 + ((j - 1) / block_) * block_;
-        const size_t needed = static_cast<size_t>(std::max<int64_t>(highestBit, 0) / kWordBits + 1);
-        if (first != blockFirst_ || needed > blockWords_) rebuildBlock(first, needed);
-        return {blockSets_[j - first].data(), std::min(activeWords(s_, j), blockWords_)};
-    }
-
-  private:
-    struct Kept {
-        std::unique_ptr<Word[]> words;
-        size_t size = 0;
-    };
-
-    static bool isCheckpoint(int32_t j, int32_t n, int32_t blockSize) {
-        return (j - 1) % blockSize == 0 || j == n + 1;
-    }
-
-    // Returns how many words can hold a sum of a[j..n].
-    static size_t activeWords(const Scaled& s, int32_t j) {
-        const uint64_t reach = std::min<uint64_t>(s.bits - 1, static_cast<uint64_t>(s.suffix[j]));
-        return static_cast<size_t>(reach / kWordBits + 1);
-    }
-
-    Kept& keep(int32_t j) {
-        Kept& kept = kept_[j];
-        kept.size = activeWords(s_, j);
-        kept.words = std::make_unique_for_overwrite<Word[]>(kept.size);
-        return kept;
-    }
-
-    uint64_t shiftOf(int32_t j) const {
-        return std::min<uint64_t>(static_cast<uint64_t>(s_.a[j]), s_.bits);
-    }
-
-    // Clears the bits at and above `bits` in the last word, when that word is held.
-    void maskTop(Word* set, size_t size) const {
-        const unsigned used = s_.bits % kWordBits;
-        if (used != 0 && size == words_) set[size - 1] &= (Word{1} << used) - 1;
-    }
-
-    void rebuildBlock(int32_t first, size_t words) {
-        const int32_t top = std::min(first + block_, n_ + 1);
-        blockSets_.resize(block_);
-        BitsetView above{kept_[top].words.get(), std::min(kept_[top].size, words)};
-        for (int32_t j = top - 1; j >= first; --j) {
-            std::vector<Word>& set = blockSets_[j - first];
-            const size_t active = std::min(activeWords(s_, j), words);
-            if (set.size() < active) set.resize(active);
-            shiftOrInto(set.data(), active, above.words, above.size, shiftOf(j));
-            maskTop(set.data(), active);
-            above = {set.data(), active};
-        }
-        blockFirst_ = first;
-        blockWords_ = words;
-    }
-
-    const Scaled& s_;
-    int32_t n_;
-    int32_t block_;
-    size_t words_;
-    std::vector<Kept> kept_;                    // entry j: R_j when it is kept
-    std::vector<std::vector<Word>> blockSets_;  // R_first .. R_{first + block - 1}
-    int32_t blockFirst_ = 0;
-    size_t blockWords_ = 0;  // how many low words of the block's bitsets are exact
-};
-
-bool bitAt(BitsetView set, int64_t index) {
-    if (index < 0 || static_cast<uint64_t>(index / kWordBits) >= set.size) return false;
-    return (set.words[index / kWordBits] >> (index % kWordBits)) & 1;
-}
-
-// Returns the lowest set bit at index from or above, below limit; -1 when there is none.
-int64_t nextSetBit(BitsetView set, int64_t from, int64_t limit) {
-    limit = std::min<int64_t>(limit, static_cast<int64_t>(set.size) * kWordBits);
-    for (int64_t i = std::max<int64_t>(from, 0); i < limit;) {
-        const Word word = set.words[i / kWordBits] >> (i % kWordBits);
+// Returns the lowest set bit in [from, upTo]; -1 when there is none.
+int64_t nextSetBit(const BitsetView& set, int64_t from, int64_t upTo) {
+    from = std::max<int64_t>({from, 0, static_cast<int64_t>(set.low) * kWordBits});
+    upTo = std::min<int64_t>(upTo, static_cast<int64_t>(set.high) * kWordBits - 1);
+    for (int64_t i = from; i <= upTo;) {
+        const Word word = set.words[i / kWordBits - set.low] >> (i % kWordBits);
         if (word != 0) {
-            const int64_t found = i + __builtin_ctzll(word);
-            return found < limit ? found : -1;
+            const int64_t found = i + std::countr_zero(word);
+            return found <= upTo ? found : -1;
         }
         i = (i / kWordBits + 1) * kWordBits;
     }
     return -1;
 }
 
-// Returns the highest set bit at index at or below from; -1 when there is none.
-int64_t previousSetBit(BitsetView set, int64_t from) {
-    from = std::min<int64_t>(from, static_cast<int64_t>(set.size) * kWordBits - 1);
-    for (int64_t i = from; i >= 0;) {
+// Returns the highest set bit in [downTo, from]; -1 when there is none.
+int64_t previousSetBit(const BitsetView& set, int64_t from, int64_t downTo) {
+    from = std::min<int64_t>(from, static_cast<int64_t>(set.high) * kWordBits - 1);
+    downTo = std::max<int64_t>({downTo, 0, static_cast<int64_t>(set.low) * kWordBits});
+    for (int64_t i = from; i >= downTo;) {
         const unsigned offset = static_cast<unsigned>(i % kWordBits);
-        Word word = set.words[i / kWordBits];
+        Word word = set.words[i / kWordBits - set.low];
         if (offset != kWordBits - 1) word &= (Word{2} << offset) - 1;
-        if (word != 0) return (i / kWordBits) * kWordBits + (kWordBits - 1 - __builtin_clzll(word));
+        if (word != 0) {
+            const int64_t found =
+                (i / kWordBits) * kWordBits + (kWordBits - 1 - std::countl_zero(word));
+            return found >= downTo ? found : -1;
+        }
         i = (i / kWordBits) * kWordBits - 1;
     }
     return -1;
 }
 
+// R_j as bitsets over their windows. The sweep builds them from R_{n+1} = {0} down to R_first;
+// every spacing-th is kept as a checkpoint (and R_first, which the refunds ask), and the walk
+// rebuilds the ones between from the checkpoint above, each only over the bits that the walk
+// can still ask from where it stands: a cone that widens by one amount per position.
+class BitsetSums : public RestSums {
+  public:
+    BitsetSums(const Scaled& s, Windows windows, int32_t spacing, unsigned threads)
+        : s_(s), w_(std::move(windows)), spacing_(spacing), threads_(threads), kept_(s.n + 2) {}
+
+    // What holding the sums with checkpoints every `spacing` positions costs.
+    struct Cost {
+        size_t bytes = 0;    // memory at the peak
+        double rebuilt = 0;  // words the walk may rebuild, at most
+    };
+
+    // Returns the cost of checkpoints every `spacing` positions.
+    static Cost costFor(const Scaled& s, const Windows& w, int32_t spacing) {
+        size_t kept = 0, widest = 0, arena = 0, blockArena = 0;
+        double rebuilt = 0;
+        int32_t blockStart = w.first;
+        for (int32_t j = w.first; j <= w.n + 1; ++j) {
+            if (isCheckpoint(j, w, spacing)) {
+                kept += w.words(j);
+                blockStart = j;
+                blockArena = 0;
+                continue;
+            }
+            widest = std::max(widest, w.words(j));
+            // The cone of the walk entering the block at its start, two amounts wide there.
+            const int64_t cone = s.suffix[blockStart] - s.suffix[j] + 2 * s.a[w.n] + kWordBits;
+            const size_t words = std::min(w.words(j), static_cast<size_t>(cone / kWordBits + 2));
+            blockArena += words;
+            rebuilt += static_cast<double>(words);
+            arena = std::max(arena, blockArena);
+        }
+        return {(kept + 2 * widest + arena) * sizeof(Word), rebuilt};
+    }
+
+    // Returns the words that one sweep writes.
+    static double sweepWords(const Windows& w) {
+        double total = 0;
+        for (int32_t j = w.first; j <= w.n; ++j)
+            total += static_cast<double>(w.words(j));
+        return total;
+    }
+
+    void sweep(const std::function<void(int32_t)>& visit) override {
+        Kept& last = keep(s_.n + 1, 0, 1);
+        last.words[0] = 1;
+        BitsetView current{last.words.get(), 0, 1};
+        std::unique_ptr<Word[]> scratch[2];
+        size_t widest = 0;
+        for (int32_t j = w_.first; j <= s_.n; ++j)
+            widest = std::max(widest, w_.words(j));
+        for (auto& buffer : scratch)
+            buffer = std::make_unique_for_overwrite<Word[]>(std::max<size_t>(widest, 1));
+        // Narrow windows stay on this thread; the crew shares out only the wide ones.
+        ShiftOrCrew crew(widest >= kWordsForThreads ? ShiftOrCrew::threadsFor(threads_) : 1);
+        int next = 0;
+        for (int32_t j = s_.n; j >= w_.first; --j) {
+            current_ = current;
+            currentIndex_ = j + 1;
+            visit(j);
+            const size_t low = w_.wordLow(j), high = w_.wordHigh(j);
+            Word* into = isCheckpoint(j, w_, spacing_) ? keep(j, low, high).words.get()
+                                                       : scratch[next ^= 1].get();
+            crew.run(into, low, high, current.words, current.low, current.high,
+                     static_cast<uint64_t>(s_.a[j]));
+            current = {into, low, high};
+        }
+        currentIndex_ = 0;
+    }
+
+    int64_t leastAtLeast(int32_t j, int64_t from, int64_t upTo) override {
+        return nextSetBit(view(j), from, upTo);
+    }
+
+    int64_t greatestAtMost(int32_t j, int64_t from, int64_t downTo) override {
+        return previousSetBit(view(j), from, downTo);
+    }
+
+    void prepare(int32_t j, int64_t low, int64_t high) override {
+        if (kept_[j].words) return;
+        low = std::max<int64_t>(low, 0);
+        if (j >= blockFirst_ && j < blockTop_ && low >= blockLow_[j - blockFirst_] &&
+            high <= blockHigh_)
+            return;
+        rebuild(j, low, high);
+    }
+
+    bool contains(int32_t j, int64_t x) override { return view(j).bit(x); }
+
+  private:
+    struct Kept {
+        std::unique_ptr<Word[]> words;
+        size_t low = 0;
+        size_t high = 0;
+    };
+
+    static bool isCheckpoint(int32_t j, const Windows& w, int32_t spacing) {
+        return (j - w.first) % spacing == 0 || j == w.n + 1;
+    }
+
+    Kept& keep(int32_t j, size_t low, size_t high) {
+        Kept& kept = kept_[j];
+        kept.low = low;
+        kept.high = high;
+        kept.words = std::make_unique_for_overwrite<Word[]>(std::max<size_t>(high - low, 1));
+        return kept;
+    }
+
+    BitsetView view(int32_t j) const {
+        if (j == currentIndex_) return current_;
+        if (kept_[j].words) return {kept_[j].words.get(), kept_[j].low, kept_[j].high};
+        if (j >= blockFirst_ && j < blockTop_) {
+            const Slot& slot = slots_[j - blockFirst_];
+            return {arena_.data() + slot.offset, slot.low, slot.high};
+        }
+        return {};
+    }
+
+    // Rebuilds R_j up to the checkpoint above it, R_i over the bits [low - (what a[j..i-1]
+    // can take off), high].
+    void rebuild(int32_t j, int64_t low, int64_t high) {
+        int32_t top = j + 1;
+        while (!kept_[top].words)
+            ++top;
+        blockFirst_ = j;
+        blockTop_ = top;
+        blockHigh_ = high;
+        blockLow_.assign(top - j, 0);
+        slots_.assign(top - j, {});
+        size_t total = 0;
+        for (int32_t i = j; i < top; ++i) {
+            const int64_t lowBit =
+                std::max<int64_t>({low - (s_.suffix[j] - s_.suffix[i]), w_.low[i], int64_t{0}});
+            const int64_t highBit = std::min(high, w_.high[i]);
+            Slot& slot = slots_[i - j];
+            blockLow_[i - j] = lowBit;
+            if (lowBit <= highBit) {
+                slot.low = static_cast<size_t>(lowBit / kWordBits);
+                slot.high = static_cast<size_t>(highBit / kWordBits + 1);
+            }
+            slot.offset = total;
+            total += slot.high - slot.low;
+        }
+        if (arena_.size() < total) arena_.resize(total);
+        BitsetView above{kept_[top].words.get(), kept_[top].low, kept_[top].high};
+        for (int32_t i = top - 1; i >= j; --i) {
+            const Slot& slot = slots_[i - j];
+            Word* into = arena_.data() + slot.offset;
+            shiftOrWindow(into, slot.low, slot.high, above.words, above.low, above.high,
+                          static_cast<uint64_t>(s_.a[i]));
+            above = {into, slot.low, slot.high};
+        }
+    }
+
+    struct Slot {
+        size_t offset = 0;  // where its words start in the arena
+        size_t low = 0;
+        size_t high = 0;
+    };
+
+    const Scaled& s_;
+    Windows w_;
+    int32_t spacing_;
+    unsigned threads_;        // at most this many threads grow a wide window (fewer cores, fewer)
+    std::vector<Kept> kept_;  // entry j: R_j when it is a checkpoint
+    BitsetView current_;      // during the sweep: R_currentIndex
+    int32_t currentIndex_ = 0;
+    std::vector<Word> arena_;        // the rebuilt block's words
+    std::vector<Slot> slots_;        // entry i - blockFirst: where R_i lies in the arena
+    std::vector<int64_t> blockLow_;  // entry i - blockFirst: the lowest bit R_i holds exactly
+    int32_t blockFirst_ = 0;
+    int32_t blockTop_ = 0;
+    int64_t blockHigh_ = -1;  // the highest bit the block holds exactly
+};
+
+// The same questions answered from sorted sums, for few candidates of any size.
+class SortedSums : public RestSums {
+  public:
+    SortedSums(const Scaled& s, int32_t first)
+        : first_(first), last_(s.n), sets_(s.a, first, s.n) {}
+
+    void sweep(const std::function<void(int32_t)>& visit) override {
+        for (int32_t j = last_; j >= first_; --j)
+            visit(j);
+    }
+    int64_t leastAtLeast(int32_t j, int64_t from, int64_t upTo) override {
+        return sets_.leastAtLeast(j, from, upTo);
+    }
+    int64_t greatestAtMost(int32_t j, int64_t from, int64_t downTo) override {
+        return sets_.greatestAtMost(j, from, downTo);
+    }
+    void prepare(int32_t, int64_t, int64_t) override {}
+    bool contains(int32_t j, int64_t x) override { return sets_.contains(j, x); }
+
+  private:
+    int32_t first_;
+    int32_t last_;
+    SuffixSumSets sets_;
+};
+
 bool applicable(const AmountArray& amounts, int32_t n, int64_t target) {
     if (n < 1 || n > kMaxReceipts || target < 1) return false;
     for (int32_t j = 1; j <= n; ++j) {
-        if (amounts[j] < 0 || amounts[j] >= target) return false;
+        if (amounts[j] >= target) return false;
         if (j > 1 && amounts[j] < amounts[j - 1]) return false;
     }
     return true;
 }
 
-// Returns the block size: about the square root of n, which keeps the fewest bitsets at a time.
-// Keeping every bitset instead would save the rebuild of the blocks the walk passes through, but
-// costs more than it saves: fresh memory is slower to fill than a reused block that stays in
-// the cache.
-int32_t blockSizeFor(int32_t n) {
-    return std::max<int32_t>(
-        2, static_cast<int32_t>(std::ceil(std::sqrt(static_cast<double>(n) + 1))));
+// How the sums of the rest are to be held.
+struct Plan {
+    bool bitsets = false;  // false: sorted sums
+    int32_t spacing = 1;   // checkpoints every spacing positions
+    size_t bytes = SIZE_MAX;
+};
+
+// Fresh memory costs about this many times a word of the sweep, for each word: the system
+// clears every page on its first touch.
+constexpr double kFreshWordCost = 6;
+
+// Returns the cheapest way to hold the sums within the budget; bytes SIZE_MAX when none fits.
+// Few checkpoints cost little: the walk rebuilds a block only over a narrow cone of bits.
+Plan planFor(const Scaled& s, const Windows& w, size_t budgetBytes, bool sortedAllowed = true) {
+    Plan plan;
+    const int32_t count = s.n - s.negatives;
+    double cheapest = 0;
+    // Spacings in steps of about a fifth: the cost changes slowly with the spacing. When every
+    // bitset together stays small, keeping them all is as cheap as anything.
+    const bool small = BitsetSums::costFor(s, w, 1).bytes <= kSmallBytes;
+    const int32_t widest = small ? 1 : count + 1;
+    for (int32_t spacing = 1; spacing <= widest; spacing += std::max(1, spacing / 5)) {
+        const BitsetSums::Cost cost = BitsetSums::costFor(s, w, spacing);
+        if (cost.bytes > budgetBytes) continue;
+        const double time =
+            kFreshWordCost * static_cast<double>(cost.bytes / sizeof(Word)) + cost.rebuilt;
+        if (plan.bytes == SIZE_MAX || time < cheapest) {
+            plan = {true, spacing, cost.bytes};
+            cheapest = time;
+        }
+    }
+    if (sortedAllowed && count <= kMaxSumSetCount &&
+        SuffixSumSets::bytesFor(count) <= budgetBytes) {
+        // A sorted query reads both halves; the sweep and the walk ask about 2n of them. A
+        // word of the sweep costs a few times a sum read: the wide windows that make sorted
+        // sums worth it do not stay in the cache.
+        const double sortedWork =
+            static_cast<double>(SuffixSumSets::queryCost(count)) * (2.0 * count + 2);
+        if (plan.bytes == SIZE_MAX || sortedWork < 4 * BitsetSums::sweepWords(w))
+            plan = {false, 1, SuffixSumSets::bytesFor(count)};
+    }
+    return plan;
 }
 
-}  // namespace
-
-size_t fastSearchBytes(const AmountArray& amounts, int32_t n, SearchMethod method, int64_t target) {
-    if (!applicable(amounts, n, target)) return 0;
-    const Scaled s = scale(amounts, n, method, target);
-    return SuffixSums::bytesFor(s, n, blockSizeFor(n));
+// Returns the best value of a pass over {start} and a subset of a[j..n], the non-negative
+// rest, given v after the start (Add: the total; del: the room); kNone when no such pass
+// reaches the goal or when it would be worse than the bound.
+int64_t restValue(const Scaled& s, RestSums& rest, int32_t j, int64_t v) {
+    if (s.method == SearchMethod::Add) {
+        const int64_t sum = rest.leastAtLeast(j, s.target - v, s.bound - v);
+        return sum >= 0 ? v + sum : kNone;
+    }
+    if (s.suffix[j] <= v) return v - s.suffix[j];
+    const int64_t sum = rest.greatestAtMost(j, v, v - s.bound);
+    return sum >= 0 ? v - sum : kNone;
 }
 
-std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t n,
-                                             SearchMethod method, int64_t target,
-                                             size_t budgetBytes, SearchObserver* observer) {
-    SearchObserver& told = observer ? *observer : nullSearchObserver();
-    if (!applicable(amounts, n, target)) return std::nullopt;
-    const Scaled s = scale(amounts, n, method, target);
-    const int32_t block = blockSizeFor(n);
-    if (SuffixSums::bytesFor(s, n, block) > budgetBytes) return std::nullopt;
-    SuffixSums sums(s, n, block);
-    const int64_t limit = static_cast<int64_t>(s.bits);
+// ---- The refunds ----
 
-    // Sweep: the best value of every start position's subtree, from its own bitset.
-    constexpr int64_t kNone = INT64_MAX;
-    int64_t best = kNone;
-    int32_t firstBestStart = 0;
-    int32_t lastBestStart = 0;
-    sums.sweep([&](int32_t start, BitsetView rest) {
-        told.working();
-        int64_t value = kNone;
-        if (method == SearchMethod::Add) {
-            const int64_t shortfall = s.target - s.a[start];
-            const int64_t sum = nextSetBit(rest, shortfall, limit);
-            if (sum >= 0) value = s.a[start] + sum;
-        } else {
-            const int64_t room = s.target - s.a[start];
-            const int64_t sum =
-                s.suffix[start + 1] <= room ? s.suffix[start + 1] : previousSetBit(rest, room);
-            value = room - sum;
-        }
-        if (value == kNone) return;
-        if (value < best) {
-            best = value;
-            lastBestStart = start;
-        }
-        if (value == best) firstBestStart = start;
-    });
-    if (best == kNone) return std::nullopt;
+// The take and skip choices over the negative prefix, each node's best value memoised.
+class RefundTree {
+  public:
+    RefundTree(const Scaled& s, RestSums& rest, size_t maxNodes, SearchObserver& told)
+        : s_(s), rest_(rest), maxNodes_(maxNodes), told_(told) {}
 
+    // Returns the best value in the subtree of the node after position q with value v (Add:
+    // the total; del: the room), reached by a skip of q or not; kNone when it holds no pass
+    // that reaches the goal.
+    int64_t best(int32_t q, int64_t v, bool bySkip) {
+        if (overflow_) return kNone;
+        if (bySkip && runsThrough(s_, q, v))
+            return s_.method == SearchMethod::Add ? kNone : v - s_.suffix[q + 1];
+        if (q == s_.negatives) return restValue(s_, rest_, q + 1, v);
+        const Key key{q, bySkip, v};
+        if (const auto found = memo_.find(key); found != memo_.end()) return found->second;
+        if (memo_.size() >= maxNodes_) {
+            overflow_ = true;
+            return kNone;
+        }
+        // A node asks the sums of the rest, which can take a while over sorted sums.
+        told_.working();
+        const int64_t value = std::min(best(q + 1, taken(q + 1, v), false), best(q + 1, v, true));
+        memo_.emplace(key, value);
+        return value;
+    }
+
+    // Returns v after taking (Add) or taking away (del) candidate j.
+    int64_t taken(int32_t j, int64_t v) const {
+        return s_.method == SearchMethod::Add ? v + s_.a[j] : v - s_.a[j];
+    }
+
+    // Returns whether the tree grew beyond what it may hold; its values are then not exact.
+    bool overflowed() const { return overflow_; }
+
+  private:
+    struct Key {
+        int32_t q;
+        bool bySkip;
+        int64_t v;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<int64_t>()(k.v) * 31 + static_cast<size_t>(k.q) * 2 + k.bySkip;
+        }
+    };
+
+    const Scaled& s_;
+    RestSums& rest_;
+    size_t maxNodes_;
+    SearchObserver& told_;
+    std::unordered_map<Key, int64_t, KeyHash> memo_;
+    bool overflow_ = false;
+};
+
+// ---- The walk to the recorded pass ----
+
+RecordedPass walk(const Scaled& s, RestSums& rest, RefundTree& refunds, int32_t start, int64_t best,
+                  bool exact, SearchObserver& told) {
+    const bool add = s.method == SearchMethod::Add;
+    const int32_t n = s.n;
     RecordedPass pass;
     pass.inPass.assign(n + 1, 0);
     pass.skipFlags.assign(n + 1, 0);
-    if (method == SearchMethod::Add) {
-        pass.exact = s.remainder == 0 && best == s.target;
-        pass.value = best * s.unit;
-        pass.start = pass.exact ? firstBestStart : lastBestStart;
+    pass.start = start;
+    pass.exact = exact;
+    pass.lastStartShown = exact ? start : n;
+    pass.inPass[start] = 1;
+    // Add without an exact pass keeps the last pass of the best total, else the first one.
+    const bool preferLast = add && !exact;
+    int64_t v = add ? s.a[start] : s.target - s.a[start];
+
+    // Through the refunds, as the tree's values say.
+    int32_t j = start + 1;
+    if (start <= s.negatives) {
+        bool bySkip = false;
+        for (int32_t q = start;; ++q) {
+            told.working();
+            if (bySkip && runsThrough(s, q, v)) {
+                for (int32_t k = q + 1; k <= n; ++k)
+                    pass.inPass[k] = 1;
+                return pass;
+            }
+            if (q == s.negatives) break;
+            const int64_t takeValue = refunds.taken(q + 1, v);
+            const bool take = preferLast ? refunds.best(q + 1, v, true) != best
+                                         : refunds.best(q + 1, takeValue, false) == best;
+            if (take) {
+                pass.inPass[q + 1] = 1;
+                v = takeValue;
+            } else {
+                pass.skipFlags[q + 1] = 1;
+            }
+            bySkip = !take;
+        }
+        j = s.negatives + 1;
+    }
+
+    // Through the non-negative rest, one membership test per position.
+    if (add) {
         const int64_t excess = best - s.target;
-        int64_t shortfall = s.target - s.a[pass.start];
-        pass.inPass[pass.start] = 1;
-        for (int32_t j = pass.start + 1; j <= n; ++j) {
+        int64_t shortfall = s.target - v;
+        for (; j <= n; ++j) {
             told.working();
             if (s.a[j] >= shortfall) {
                 pass.inPass[j] = 1;
                 break;
             }
-            const BitsetView rest = sums.at(j + 1, shortfall + excess);
-            const bool take =
-                pass.exact ? bitAt(rest, shortfall - s.a[j]) : !bitAt(rest, shortfall + excess);
+            rest.prepare(j + 1, shortfall - s.a[j], shortfall + excess);
+            const bool take = exact ? rest.contains(j + 1, shortfall - s.a[j])
+                                    : !rest.contains(j + 1, shortfall + excess);
             if (take) {
                 pass.inPass[j] = 1;
                 shortfall -= s.a[j];
@@ -353,19 +610,16 @@ std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t
             }
         }
     } else {
-        pass.exact = s.remainder == 0 && best == 0;
-        pass.value = s.remainder + best * s.unit;
-        pass.start = firstBestStart;
-        int64_t room = s.target - s.a[pass.start];
-        pass.inPass[pass.start] = 1;
-        for (int32_t j = pass.start + 1; j <= n; ++j) {
+        int64_t room = v;
+        for (; j <= n; ++j) {
             told.working();
             if (s.a[j] > room) break;
             if (s.remainder == 0 && s.a[j] == room) {
                 pass.inPass[j] = 1;
                 break;
             }
-            if (bitAt(sums.at(j + 1, room - best), room - s.a[j] - best)) {
+            rest.prepare(j + 1, room - s.a[j] - best, room - best);
+            if (rest.contains(j + 1, room - s.a[j] - best)) {
                 pass.inPass[j] = 1;
                 room -= s.a[j];
             } else {
@@ -373,13 +627,103 @@ std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t
             }
         }
     }
-    pass.lastStartShown = pass.exact ? pass.start : n;
+    return pass;
+}
+
+}  // namespace
+
+size_t fastSearchBytes(const AmountArray& amounts, int32_t n, SearchMethod method, int64_t target,
+                       size_t budgetBytes) {
+    if (!applicable(amounts, n, target)) return 0;
+    const Scaled s = scale(amounts, n, method, target);
+    const Plan plan = planFor(s, Windows(s), budgetBytes);
+    return plan.bytes == SIZE_MAX ? 0 : plan.bytes;
+}
+
+std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t n,
+                                             SearchMethod method, int64_t target,
+                                             int64_t startValue, size_t budgetBytes,
+                                             int32_t checkpointSpacing, unsigned threads,
+                                             SearchObserver* observer) {
+    SearchObserver& told = observer ? *observer : nullSearchObserver();
+    if (!applicable(amounts, n, target)) return std::nullopt;
+    const Scaled s = scale(amounts, n, method, target);
+    const int32_t first = s.negatives + 1;
+    Windows windows(s);
+    Plan plan;
+    if (checkpointSpacing > 0) {
+        const size_t bytes = BitsetSums::costFor(s, windows, checkpointSpacing).bytes;
+        if (bytes <= budgetBytes) plan = {true, checkpointSpacing, bytes};
+    } else {
+        plan = planFor(s, windows, budgetBytes);
+    }
+    if (plan.bytes == SIZE_MAX) return std::nullopt;
+    const bool add = method == SearchMethod::Add;
+    std::unique_ptr<RestSums> rest;
+    std::unique_ptr<RefundTree> refunds;
+    std::vector<int64_t> startBest;
+    for (;;) {
+        size_t maxRefundNodes = kMaxRefundNodes;
+        if (plan.bitsets) {
+            rest = std::make_unique<BitsetSums>(s, std::move(windows), plan.spacing,
+                                                threads > 0 ? threads : kMaxSweepThreads);
+        } else {
+            rest = std::make_unique<SortedSums>(s, first);
+            // Each refund node asks the sorted sums once, and such a question reads both
+            // halves.
+            maxRefundNodes = std::clamp<size_t>(
+                (size_t{1} << 26) / SuffixSumSets::queryCost(n - s.negatives), 16, kMaxRefundNodes);
+        }
+        // The best value of every start position's subtree: from the sums of the non-negative
+        // rest after it, or through the tree of refund choices.
+        startBest.assign(n + 1, kNone);
+        rest->sweep([&](int32_t start) {
+            told.working();
+            startBest[start] =
+                restValue(s, *rest, start + 1, add ? s.a[start] : s.target - s.a[start]);
+        });
+        refunds = std::make_unique<RefundTree>(s, *rest, maxRefundNodes, told);
+        for (int32_t start = 1; start <= s.negatives; ++start) {
+            told.working();
+            startBest[start] =
+                refunds->best(start, add ? s.a[start] : s.target - s.a[start], false);
+        }
+        if (!refunds->overflowed()) break;
+        // Sorted sums answer a refund node slowly; bitsets, where they fit, take many more.
+        if (plan.bitsets) return std::nullopt;
+        plan = planFor(s, windows, budgetBytes, false);
+        if (plan.bytes == SIZE_MAX) return std::nullopt;
+    }
+
+    int64_t best = kNone;
+    int32_t firstBestStart = 0;
+    int32_t lastBestStart = 0;
+    for (int32_t start = n; start >= 1; --start) {
+        if (startBest[start] < best) {
+            best = startBest[start];
+            lastBestStart = start;
+        }
+        if (startBest[start] == best) firstBestStart = start;
+    }
+
+    RecordedPass nothing;
+    nothing.inPass.assign(n + 1, 0);
+    nothing.skipFlags.assign(n + 1, 0);
+    nothing.lastStartShown = n;
+    nothing.recorded = false;
+    if (best == kNone) return nothing;
+    const bool exact = s.remainder == 0 && best == (add ? s.target : 0);
+    const int64_t value = add ? best * s.unit : s.remainder + best * s.unit;
+    // The enumeration records a pass only when it beats the value tempMin starts from.
+    if (add ? value > startValue : value >= startValue) return nothing;
+    const int32_t start = add && !exact ? lastBestStart : firstBestStart;
+    RecordedPass pass = walk(s, *rest, *refunds, start, best, exact, told);
+    pass.value = value;
+    pass.sortedSums = !plan.bitsets;
+    pass.checkpointSpacing = plan.bitsets ? plan.spacing : 0;
     // Drawing only this record leaves the progress line as every record would have: a record
     // covers the digits of an earlier one with ten blanks, and no earlier value is more than ten
-    // digits longer. Add values lie between the goal and the goal plus the largest amount, below
-    // twice the goal; a del pass that ends on a candidate too large leaves less room than that
-    // 32-bit amount, and one that takes everything leaves the least room there is.
-
+    // digits longer, every value being a 32-bit sum of 0 or more.
     return pass;
 }
 
@@ -389,22 +733,35 @@ int64_t searchFastOrEnumerate(CandidateList& candidates, ReceiptState& receiptSt
     const int32_t n = candidates.candidateCount;
     const int64_t target =
         rules.method == SearchMethod::Add ? workingGoal : chosenSum - workingGoal;
-    const std::optional<RecordedPass> pass = findRecordedPass(
-        candidates.amounts, n, rules.method, target, kFastSearchBudget, frame.observer);
+    const std::optional<RecordedPass> pass =
+        findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum,
+                         searchMemoryBudget(), 0, 0, frame.observer);
     if (!pass) {
         return enumerateCombinations(candidates, receiptState, workingGoal, chosenSum, frame,
                                      rules);
+    }
+    applyRecordedPass(*pass, candidates, receiptState, chosenSum, frame, rules);
+    return 0;
+}
+
+void applyRecordedPass(const RecordedPass& pass, CandidateList& candidates,
+                       ReceiptState& receiptState, int64_t chosenSum, SearchFrame& frame,
+                       const PassRules& rules) {
+    const int32_t n = candidates.candidateCount;
+    frame.tempMin = chosenSum;
+    if (!pass.recorded) {
+        // No pass beat the starting value: the states stay, and every start position was shown.
+        frame.observer->startPosition(pass.lastStartShown);
+        return;
     }
     // Only the final record is drawn: the earlier ones can be exponentially many, and each
     // record overwrites the whole of what the one before it drew.
     for (int32_t j = 1; j <= n; ++j) {
         const int32_t position = std::abs(candidates.receiptPos[j]);
-        const bool positive =
-            rules.method == SearchMethod::Add ? pass->inPass[j] : !pass->inPass[j];
+        const bool positive = rules.method == SearchMethod::Add ? pass.inPass[j] : !pass.inPass[j];
         candidates.receiptPos[j] = positive ? position : -position;
-        if (j >= 2) frame.skipFlags[j] = pass->skipFlags[j];
+        if (j >= 2) frame.skipFlags[j] = pass.skipFlags[j];
     }
-    frame.observer->startPosition(pass->lastStartShown);
-    recordBest(pass->value, frame, n, candidates.receiptPos, receiptState);
-    return 0;
+    frame.observer->startPosition(pass.lastStartShown);
+    recordBest(pass.value, frame, n, candidates.receiptPos, receiptState);
 }

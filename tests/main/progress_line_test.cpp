@@ -116,10 +116,32 @@ TEST_P(ProgressLineCases, WritesExactlyTheseBytes) {
 INSTANTIATE_TEST_SUITE_P(ProgressLine, ProgressLineCases, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Driven by the core on a clock that moves 50 ms at every look, a search that runs
-// through the enumeration draws the line while it runs; every drawing is one line that fits
-// a terminal of 80 columns, and the clear leaves nothing on it.
-TEST(ProgressLine, TheCoreDrawsItDuringALongSearch) {
+// A list that keeps the core searching, and the way it searches.
+struct LongSearch {
+    const char* name;
+    std::vector<int32_t> amounts;
+    int32_t goal;
+};
+
+// No pass meets the odd goals exactly. One refund is walked by the fast search; seventeen whose
+// partial sums all differ are too many for it, and the enumeration runs.
+const LongSearch kLongSearches[] = {
+    {"FastSearchWithARefund",
+     {1076, 1762, -1266, 586, 218, 1126, 1992, 256, 1282, 298, 1148, 360, 1574, 1666, 1800, 494},
+     7001},
+    {"EnumerationOfManyRefunds",
+     {-2,    -4,    -8,     -16,    -32,    -64,     -128,   -256,   -512,   -1024, -2048,
+      -4096, -8192, -16384, -32768, -65536, -131072, 200002, 200010, 200020, 200100},
+     268995},
+};
+
+class CoreDrawsTheLine : public ::testing::TestWithParam<LongSearch> {};
+
+// Driven by the core on a clock that moves 50 ms at every look, a long search draws the line
+// while it runs; every drawing is one line that fits a terminal of 80 columns, and the clear
+// leaves nothing on it.
+TEST_P(CoreDrawsTheLine, WhileItSearches) {
+    const LongSearch& c = GetParam();
     ProgressLine::Clock::time_point now{};
     std::string written;
     int drawings = 0;
@@ -129,10 +151,7 @@ TEST(ProgressLine, TheCoreDrawsItDuringALongSearch) {
             ++drawings;
         },
         [&] { return now += milliseconds(50); });
-    // A receipt below 0 keeps the fast search out; no pass meets the odd goal exactly.
-    const std::vector<int32_t> amounts = {1076, 1762, -1266, 586, 218,  1126, 1992, 256,
-                                          1282, 298,  1148,  360, 1574, 1666, 1800, 494};
-    bundleLeastExcess(amounts, 7001, GoalAnswers{}, &line);
+    bundleLeastExcess(c.amounts, c.goal, GoalAnswers{}, &line);
     EXPECT_GT(drawings, 2);
     line.clear();
     // What the terminal shows after every carriage return: the last piece must be blank.
@@ -152,5 +171,8 @@ TEST(ProgressLine, TheCoreDrawsItDuringALongSearch) {
     EXPECT_EQ(written.find_first_not_of(' ', written.find('\r', lastDrawing) + 1),
               written.size() - 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(ProgressLine, CoreDrawsTheLine, ::testing::ValuesIn(kLongSearches),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

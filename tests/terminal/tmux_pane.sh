@@ -149,14 +149,15 @@ typical_report() {
     [ -n "$question_row" ] || fail "no continue question on the report page"
 }
 
-# A search that takes some seconds: 27 receipts, one of them below 0 (so the literal
-# enumeration runs), all even against an odd goal (so no pass is exact), the goal above half
-# the total (the del method, after which the continue question comes next). Writes the file
-# and sets long_goal.
+# A search that takes some seconds: 27 receipts, twenty of them refunds whose partial sums all
+# differ (too many for the fast search, so the literal enumeration runs), all even against an
+# odd goal (so no pass is exact), the goal above half the total (the del method, after which the
+# continue question comes next). Writes the file and sets long_goal.
 write_long_search() {
-    printf '%s\n' 1076 1762 -1266 586 218 1126 1992 256 1282 298 1148 360 1574 1666 1800 494 \
-        586 1616 1618 318 978 296 812 1116 228 670 854 >"$1"
-    long_goal=11733
+    printf '%s\n' -2 -4 -8 -16 -32 -64 -128 -256 -512 -1024 -2048 -4096 -8192 -16384 -32768 \
+        -65536 -131072 -262144 -524288 -1048576 700002 700010 700020 700100 700200 701000 \
+        702000 >"$1"
+    long_goal=1403093
 }
 
 run_program() {

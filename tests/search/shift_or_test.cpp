@@ -1,0 +1,53 @@
+#include "search/shift_or.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+bool bitOf(const std::vector<Word>& words, size_t low, int64_t index) {
+    if (index < 0) return false;
+    const size_t w = static_cast<size_t>(index) / kWordBits;
+    if (w < low || w >= low + words.size()) return false;
+    return (words[w - low] >> (index % kWordBits)) & 1;
+}
+
+}  // namespace
+
+// Every bit of the destination window, against the bit-by-bit definition.
+TEST(ShiftOrWindow, MatchesTheBitByBitDefinition) {
+    struct Case {
+        const char* name;
+        size_t srcLow, srcHigh, dstLow, dstHigh;
+        uint64_t shift;
+    };
+    const Case cases[] = {
+        {"no shift", 0, 20, 0, 20, 0},
+        {"whole words", 0, 20, 0, 24, 128},
+        {"within a word", 0, 20, 0, 21, 5},
+        {"across words", 2, 40, 5, 44, 100},
+        {"destination above the source", 0, 10, 12, 30, 900},
+        {"shift beyond the destination", 0, 10, 0, 10, 5000},
+        {"empty source", 0, 0, 0, 8, 3},
+        {"destination inside the source", 0, 60, 20, 30, 77},
+        {"long bulk", 1, 400, 3, 420, 1234},
+    };
+    std::mt19937_64 random(11);
+    for (const Case& c : cases) {
+        std::vector<Word> src(c.srcHigh - c.srcLow);
+        for (Word& w : src)
+            w = random() & random();
+        std::vector<Word> dst(c.dstHigh - c.dstLow, ~Word{0});
+        shiftOrWindow(dst.data(), c.dstLow, c.dstHigh, src.data(), c.srcLow, c.srcHigh, c.shift);
+        for (size_t w = c.dstLow; w < c.dstHigh; ++w) {
+            for (int b = 0; b < kWordBits; ++b) {
+                const int64_t x = static_cast<int64_t>(w * kWordBits + b);
+                const bool expected = bitOf(src, c.srcLow, x) ||
+                                      bitOf(src, c.srcLow, x - static_cast<int64_t>(c.shift));
+                ASSERT_EQ(bitOf(dst, c.dstLow, x), expected) << c.name << " bit " << x;
+            }
+        }
+    }
+}
