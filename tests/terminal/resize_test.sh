@@ -48,7 +48,7 @@ printf '\033[2;5HJUNK-JUNK' >"$pane_tty"
 wait_for_text "JUNK-JUNK"
 tm resize-window -t rb -x 80 -y 24
 wait_for_gone "JUNK-JUNK"
-[ "$(pane | sed -n 1,3p | sed 's/ *$//' | tr '\n' '|')" = "Calculating is in progress|Target = 27 / Goal =  ${long_goal}yen (del method)|I = 1|" ] ||
+[ "$(pane | sed -n 1,3p | sed 's/ *$//' | tr '\n' '|')" = "Calculating is in progress|Target = ${long_count} / Goal =  ${long_goal}yen (del method)|I = 1|" ] ||
     fail "the progress screen was not drawn again at once"
 keys C-c
 expect_status_and_cooked_terminal 130

@@ -39,7 +39,7 @@ wait_for_line "I = 1"
 suspend_and_resume
 # The first start position lasts seconds: the redraw must not wait for the next one.
 wait_for_gone "MODE:"
-[ "$(pane | sed -n 1,3p | sed 's/ *$//' | tr '\n' '|')" = "$title|Target = 27 / Goal =  ${long_goal}yen (del method)|I = 1|" ] ||
+[ "$(pane | sed -n 1,3p | sed 's/ *$//' | tr '\n' '|')" = "$title|Target = ${long_count} / Goal =  ${long_goal}yen (del method)|I = 1|" ] ||
     fail "the progress screen was not drawn again at once"
 patience=1200
 wait_for_line "Will you continue (Y..Yes/N..No)?"

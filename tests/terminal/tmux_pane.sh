@@ -149,15 +149,29 @@ typical_report() {
     [ -n "$question_row" ] || fail "no continue question on the report page"
 }
 
-# A search that takes some seconds: 27 receipts, twenty of them refunds whose partial sums all
-# differ (too many for the fast search, so the literal enumeration runs), all even against an
-# odd goal (so no pass is exact), the goal above half the total (the del method, after which the
-# continue question comes next). Writes the file and sets long_goal.
+# A search that takes some seconds: seven even receipts of about 700000 and refunds -2, -4, -8,
+# ... whose partial sums all differ (too many for the fast search, so the literal enumeration
+# runs), against an odd goal (so no pass is exact) just above half the total (the del method,
+# after which the continue question comes next). Each refund doubles the passes; under the
+# sanitizers (RB_SANITIZED set) the program runs some thirty times slower, so three refunds fewer
+# keep the search at a few seconds there too. Writes the file and sets long_goal and long_count.
 write_long_search() {
-    printf '%s\n' -2 -4 -8 -16 -32 -64 -128 -256 -512 -1024 -2048 -4096 -8192 -16384 -32768 \
-        -65536 -131072 -262144 -524288 -1048576 700002 700010 700020 700100 700200 701000 \
-        702000 >"$1"
-    long_goal=1403093
+    local refunds=20
+    [ -n "${RB_SANITIZED:-}" ] && refunds=17
+    local total=0 amount=2 k
+    : >"$1"
+    for ((k = 1; k <= refunds; k++)); do
+        echo "-$amount" >>"$1"
+        total=$((total - amount))
+        amount=$((amount * 2))
+    done
+    for amount in 700002 700010 700020 700100 700200 701000 702000; do
+        echo "$amount" >>"$1"
+        total=$((total + amount))
+    done
+    long_goal=$((total / 2 + 1))
+    [ $((long_goal % 2)) -eq 1 ] || long_goal=$((long_goal + 1))
+    long_count=$((refunds + 7))
 }
 
 run_program() {
