@@ -1,7 +1,5 @@
 // receipt-bundler: splits a stack of receipts into bundles that reach a goal amount with the
 // least excess.
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -9,9 +7,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/line_editor.h"
 #include "console/line_input.h"
-#include "console/terminal.h"
+#include "console/platform.h"
 #include "console/transcript.h"
 #include "main/arguments.h"
 #include "main/program.h"
@@ -33,29 +30,15 @@ struct StdoutTranscript : TranscriptDisplay {
 // Runs the dialogue on the real terminal where standard input or output is one, else on the
 // plain stream and transcript; each side is chosen on its own. Returns the exit status.
 int runSession() {
-    const bool inputIsTerminal = ::isatty(STDIN_FILENO) == 1;
-    const bool outputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
+    // Every way out of this function passes the terminal's destructor; the signals that end the
+    // program restore the terminal in the platform's handlers instead.
+    std::unique_ptr<PlatformTerminal> terminal = openPlatformTerminal();
+    StreamKeyboard streamKeyboard(stdin);
+    StdoutTranscript transcript;
+    Keyboard* keyboard = terminal->keyboard() ? terminal->keyboard() : &streamKeyboard;
+    Display* display = terminal->display() ? terminal->display() : &transcript;
 
-    // Every way out of this function passes the guard's destructor; the signals that end the
-    // program restore the terminal in the guard's handlers instead.
-    std::optional<TerminalGuard> guard;
-    if (inputIsTerminal || outputIsTerminal)
-        guard.emplace(inputIsTerminal ? STDIN_FILENO : -1, outputIsTerminal ? STDOUT_FILENO : -1);
-
-    std::unique_ptr<Keyboard> keyboard;
-    if (inputIsTerminal) {
-        keyboard = std::make_unique<TerminalKeyboard>(STDIN_FILENO);
-    } else {
-        keyboard = std::make_unique<StreamKeyboard>(stdin);
-    }
-    std::unique_ptr<Display> display;
-    if (outputIsTerminal) {
-        display = std::make_unique<TerminalDisplay>(STDOUT_FILENO);
-    } else {
-        display = std::make_unique<StdoutTranscript>();
-    }
-
-    resetConsole(keyboard.get(), display.get());
+    resetConsole(keyboard, display);
     int status = kExitInternalError;
     std::string failure;
     try {
@@ -63,11 +46,19 @@ int runSession() {
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    display->finish(console().screen);
+    try {
+        display->finish(console().screen);
+    } catch (const std::exception& error) {
+        // The last frame can fail as any frame can; the first failure is the one reported.
+        if (failure.empty()) {
+            failure = error.what();
+            status = kExitInternalError;
+        }
+    }
     closeFile(0);
     std::fflush(stdout);
     resetConsole(nullptr, nullptr);
-    guard.reset();
+    terminal.reset();
 
     if (!failure.empty()) std::fprintf(stderr, "receipt-bundler: %s\n", failure.c_str());
     if (status == kExitInputEnded) std::fputs(kInputEnded, stderr);
