@@ -108,6 +108,8 @@ TEST_F(FileFixture, NumbersAreTakenLowestFirstAndFreedOnClose) {
     EXPECT_EQ(freeFileNumber(), 1);
 }
 
+// Windows names no descriptor as a file (there is no /dev/fd), so a pipe cannot be opened by name.
+#ifndef _WIN32
 TEST_F(FileFixture, PipeWithoutLengthReadsLikeTheSameBytes) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -118,6 +120,7 @@ TEST_F(FileFixture, PipeWithoutLengthReadsLikeTheSameBytes) {
     EXPECT_EQ(readAll(name), (std::vector<int32_t>{10, 20, 0}));
     close(fds[0]);
 }
+#endif
 
 TEST_F(FileFixture, KeyboardFileReadsTypedLinesUntilTheInputEnds) {
     ScriptedKeyboard keyboard({"5,6", "7"});
