@@ -11,7 +11,7 @@ WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64-posix
 # googletest: the sources the tests' cross build compiles; wine runs what the cross build makes.
 WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) $(TEST_PACKAGES) googletest wine wine64
 WINDOWS_CMAKE := cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-                 -DCMAKE_BUILD_TYPE=Release -DRB_BENCH=OFF
+                 -DRB_BENCH=OFF
 
 .PHONY: all build run test asan-test bench install uninstall package clean deps test-deps \
         windows windows-test

@@ -17,7 +17,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     # The prefix is complete once the server that made it has gone idle and quit.
     wineserver -w
 fi
-wineserver -p
+# One server and wine's own services for the whole run, started with no ties to the output:
+# a service started by the first test would inherit the pipe through which ctest reads that
+# test, and ctest would wait for the pipe to close until the test timed out.
+wineserver -p </dev/null >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
+wineboot </dev/null >/dev/null 2>&1
 
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
