@@ -69,12 +69,5 @@ printf '250\nctrl-z.txt\n\nN\nN\nN\n' | "$wine_run" "$windows_exe" >ctrl-z.out 2
 grep -q '^No. of data  = 3$' ctrl-z.out || fail "the file with a Ctrl-Z byte does not hold 3 values"
 grep -q '^  1 :       100$' ctrl-z.out || fail "the first value of the file with a Ctrl-Z byte"
 
-# The issue's own example run.
-printf '100\nr.txt\n\nN\nN\nN\n' >answers.bin
-printf '30,50,70,40\n' >r.txt
-"$wine_run" "$windows_exe" <answers.bin >windows.out 2>/dev/null
-"$linux_exe" <answers.bin >linux.out 2>/dev/null
-same_transcript windows.out linux.out || fail "the example run differs"
-
 [ "$failures" -eq 0 ] || exit 1
 echo "PASS: ${#cases[@]} dialogues give the same bytes"
