@@ -1,0 +1,22 @@
+// The seam between the program and the system it runs on: which standard streams are the
+// user's terminal and, for those that are, the guard, keyboard and display that own it for the
+// run. Each operating system implements it in its own folder; everything else is shared.
+#pragma once
+
+#include <memory>
+
+#include "console/console.h"
+
+// The terminal parts of one run. Destroying it gives the terminal back as it was found.
+struct PlatformTerminal {
+    virtual ~PlatformTerminal() = default;
+    // Returns the keyboard of the terminal on standard input; null when input is not one.
+    virtual Keyboard* keyboard() = 0;
+    // Returns the display of the terminal on standard output; null when output is not one.
+    virtual Display* display() = 0;
+};
+
+// Takes the terminal for the run where standard input or output is one (each side on its own),
+// and makes sure that a standard stream that is not a terminal passes its bytes unchanged, so
+// the plain transcript and piped answers are the same bytes on every system.
+std::unique_ptr<PlatformTerminal> openPlatformTerminal();
