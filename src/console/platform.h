@@ -3,6 +3,7 @@
 // run. Each operating system implements it in its own folder; everything else is shared.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 
 #include "console/console.h"
@@ -20,3 +21,12 @@ struct PlatformTerminal {
 // and makes sure that a standard stream that is not a terminal passes its bytes unchanged, so
 // the plain transcript and piped answers are the same bytes on every system.
 std::unique_ptr<PlatformTerminal> openPlatformTerminal();
+
+// Makes every standard stream that is not a terminal pass its bytes unchanged, before anything
+// is read or written: the results, --help and the error lines are the same bytes everywhere.
+void useUnchangedStandardStreams();
+// Returns whether standard error is the user's terminal.
+bool standardErrorIsTerminal();
+// Returns a stream of its own that reads the open descriptor fd byte for byte from where it
+// stands, or null with errno set; fd itself stays open when the stream is closed.
+std::FILE* openDescriptorStream(int fd);

@@ -130,7 +130,7 @@ int runSession(std::FILE* transcriptFile, const std::string& transcriptPath) {
 
 // The dialogue with --transcript FILE: the file is created before the first screen.
 int runSessionWithTranscript(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "w");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         std::fprintf(stderr, "receipt-bundler: cannot create '%s': %s\n", path.c_str(),
                      std::strerror(errno));
@@ -149,7 +149,7 @@ int runSessionWithTranscript(const std::string& path) {
 // there while a long bundling runs, and is gone before anything else is written.
 BundlingResult bundleOnTheCore(const std::vector<int32_t>& amounts, int32_t goal,
                                GoalAnswers answers, Strategy strategy) {
-    if (::isatty(STDERR_FILENO) != 1) return bundleWithStrategy(amounts, goal, answers, strategy);
+    if (!standardErrorIsTerminal()) return bundleWithStrategy(amounts, goal, answers, strategy);
     ProgressLine progress([](std::string_view text) { writeWhole(STDERR_FILENO, text); },
                           [] { return ProgressLine::Clock::now(); });
     struct Clearing {
@@ -171,6 +171,7 @@ int runBundling(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    useUnchangedStandardStreams();
     const ParsedCommandLine parsed = parseCommandLine(argumentsOf(argc, argv));
     if (const UsageError* error = std::get_if<UsageError>(&parsed))
         return reportUsageError(*error, CommandStreams{});

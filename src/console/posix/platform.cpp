@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 
 #include "console/platform.h"
@@ -35,4 +36,22 @@ std::unique_ptr<PlatformTerminal> openPlatformTerminal() {
             [] { return terminalSize(STDOUT_FILENO); }, &*terminal->guard);
     }
     return terminal;
+}
+
+void useUnchangedStandardStreams() {}
+
+bool standardErrorIsTerminal() {
+    return isTerminal(STDERR_FILENO);
+}
+
+std::FILE* openDescriptorStream(int fd) {
+    const int own = ::dup(fd);
+    if (own < 0) return nullptr;
+    std::FILE* stream = ::fdopen(own, "rb");
+    if (!stream) {
+        const int error = errno;
+        ::close(own);
+        errno = error;
+    }
+    return stream;
 }

@@ -1,5 +1,9 @@
 #include "console/windows/windows_api.h"
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 
@@ -44,4 +48,34 @@ std::unique_ptr<PlatformTerminal> openPlatformTerminal() {
         useBinaryMode(stdout);
     }
     return console;
+}
+
+void useUnchangedStandardStreams() {
+    const struct {
+        DWORD handle;
+        std::FILE* stream;
+    } standard[] = {{STD_INPUT_HANDLE, stdin}, {STD_OUTPUT_HANDLE, stdout},
+                    {STD_ERROR_HANDLE, stderr}};
+    // A console keeps text mode: it is drawn by console calls, and a line that reaches it as
+    // text ends where the console expects.
+    for (const auto& each : standard)
+        if (!isConsole(GetStdHandle(each.handle))) useBinaryMode(each.stream);
+}
+
+bool standardErrorIsTerminal() {
+    return isConsole(GetStdHandle(STD_ERROR_HANDLE));
+}
+
+std::FILE* openDescriptorStream(int fd) {
+    const int own = _dup(fd);
+    if (own < 0) return nullptr;
+    // The copy would otherwise read in text mode, ending at a Ctrl-Z byte and dropping CRs.
+    _setmode(own, _O_BINARY);
+    std::FILE* stream = _fdopen(own, "rb");
+    if (!stream) {
+        const int error = errno;
+        _close(own);
+        errno = error;
+    }
+    return stream;
 }
