@@ -1,8 +1,7 @@
 # The Windows build's plain transcript is the Linux build's, byte for byte: each dialogue of the
-# table is piped into both, and standard output and the exit status must agree (standard error
-# too, once the CR that the Windows runtime puts before its LF is taken out). The two runs differ
-# only in the times of day of the searches, which are masked. No CR may reach the transcript,
-# and a Ctrl-Z byte, which ends a text stream on Windows, is read as a byte.
+# table is piped into both, and standard output, standard error and the exit status must agree.
+# The two runs differ only in the times of day of the searches, which are masked. No CR may
+# reach either stream, and a Ctrl-Z byte, which ends a text stream on Windows, is read as a byte.
 # Usage: plain_transcript_test.sh WINDOWS_EXE WINE_RUNNER LINUX_EXE
 set -u
 windows_exe=$1
@@ -58,10 +57,10 @@ for entry in "${cases[@]}"; do
         fail "$name: status $windows_status on Windows, $linux_status on Linux"
     same_transcript windows.out linux.out ||
         fail "$name: the transcripts differ: $(diff <(cat -A windows.out) <(cat -A linux.out) | head -5)"
-    if grep -q $'\r' windows.out; then fail "$name: a CR in the Windows transcript"; fi
+    if grep -q $'\r' windows.out windows.err; then fail "$name: a CR from the Windows build"; fi
     [ -s windows.out ] || fail "$name: an empty transcript"
-    tr -d '\r' <windows.err | cmp -s - linux.err ||
-        fail "$name: standard error differs: $(tr -d '\r' <windows.err) / $(cat linux.err)"
+    cmp -s windows.err linux.err ||
+        fail "$name: standard error differs: $(cat -A windows.err) / $(cat -A linux.err)"
 done
 
 # The Ctrl-Z byte neither ends the file nor the count: three values, the first read as 100.
