@@ -5,20 +5,7 @@
 # and a Ctrl-Z byte in a file is read as a byte. With --transcript, the file written by the
 # dialogue is compared too.
 # Usage: command_line_test.sh WINDOWS_EXE WINE_RUNNER LINUX_EXE
-set -u
-windows_exe=$1
-wine_run=$2
-linux_exe=${3:-}
-[ -x "$linux_exe" ] || { echo "FAIL: no Linux build given to compare with ('$linux_exe')"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/two_builds.sh"
 
 printf '30,50,70,40\n' >typical.txt
 printf '100\x1a,200\n300\n' >ctrl-z.txt

@@ -3,20 +3,7 @@
 # The two runs differ only in the times of day of the searches, which are masked. No CR may
 # reach either stream, and a Ctrl-Z byte, which ends a text stream on Windows, is read as a byte.
 # Usage: plain_transcript_test.sh WINDOWS_EXE WINE_RUNNER LINUX_EXE
-set -u
-windows_exe=$1
-wine_run=$2
-linux_exe=${3:-}
-[ -x "$linux_exe" ] || { echo "FAIL: no Linux build given to compare with ('$linux_exe')"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/two_builds.sh"
 # Compares two transcripts with every time of day masked.
 same_transcript() {
     cmp -s <(LC_ALL=C sed -E 's/[0-9]{2}:[0-9]{2}:[0-9]{2}/hh:mm:ss/g' "$1") \
