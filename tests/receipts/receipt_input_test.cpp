@@ -137,7 +137,8 @@ TEST(ReceiptInput, DashReadsTheStandardInputDescriptor) {
         {"CSV with CR LF and a Ctrl-Z byte in another column",
          "shop,amount\r\nA\x1a"
          "B,\"1,200\"\r\nC,700\r\n",
-         "amount", {1200, 700}},
+         "amount",
+         {1200, 700}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

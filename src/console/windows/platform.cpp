@@ -54,8 +54,8 @@ void useUnchangedStandardStreams() {
     const struct {
         DWORD handle;
         std::FILE* stream;
-    } standard[] = {{STD_INPUT_HANDLE, stdin}, {STD_OUTPUT_HANDLE, stdout},
-                    {STD_ERROR_HANDLE, stderr}};
+    } standard[] = {
+        {STD_INPUT_HANDLE, stdin}, {STD_OUTPUT_HANDLE, stdout}, {STD_ERROR_HANDLE, stderr}};
     // A console keeps text mode: it is drawn by console calls, and a line that reaches it as
     // text ends where the console expects.
     for (const auto& each : standard)
