@@ -63,7 +63,11 @@ void ProgressLine::maybeDraw() {
 
 void ProgressLine::clear() {
     if (!shown_) return;
-    write_("\r" + std::string(shownWidth_, ' ') + "\r");
+    // Built by appends: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal plus a temporary.
+    std::string blank(1, '\r');
+    blank.append(shownWidth_, ' ');
+    blank += '\r';
+    write_(blank);
     shown_ = false;
     shownWidth_ = 0;
 }

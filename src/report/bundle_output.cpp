@@ -41,8 +41,12 @@ void appendEntries(std::string& out, const EntryWidths& widths,
     const size_t perRow = std::max<size_t>(1, room / (entryWidth + kEntryGap.size()));
     for (size_t i = 0; i < positions.size(); ++i) {
         out += i % perRow == 0 ? kIndent : kEntryGap;
-        out += "#" + rightAligned(std::to_string(positions[i]), widths.position) + " " +
-               rightAligned(std::to_string(amounts[i]), widths.amount);
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal plus
+        // a temporary string.
+        out += '#';
+        out += rightAligned(std::to_string(positions[i]), widths.position);
+        out += ' ';
+        out += rightAligned(std::to_string(amounts[i]), widths.amount);
         if (i % perRow == perRow - 1 || i + 1 == positions.size()) out += "\n";
     }
 }
@@ -155,8 +159,10 @@ std::string formatText(const BundlingResult& result) {
 std::string formatJson(const BundlingResult& result) {
     std::string out = "{\n";
     appendJsonMember(out, "  ", "version", "1", false);
-    appendJsonMember(out, "  ", "strategy",
-                     "\"" + std::string(strategyName(result.strategy)) + "\"", false);
+    std::string strategy = "\"";
+    strategy += strategyName(result.strategy);
+    strategy += '"';
+    appendJsonMember(out, "  ", "strategy", strategy, false);
     appendJsonMember(out, "  ", "goal", std::to_string(result.goal), false);
     appendJsonMember(out, "  ", "total", std::to_string(result.total), false);
     if (result.strategy == Strategy::MostBundles) {
