@@ -1,13 +1,21 @@
 # The two set-up commands for a newcomer: `make run` and `make test`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+WINDOWS_BUILD ?= build-windows
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 BUILD_PACKAGES := cmake make g++
 TEST_PACKAGES  := $(BUILD_PACKAGES) libgtest-dev libbenchmark-dev tmux groff-base
+WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64-posix
+# googletest: the sources the tests' cross build compiles; wine runs what the cross build makes;
+# g++ builds the Linux executable that the Windows one is compared with.
+WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) g++ googletest wine wine64 tmux
+WINDOWS_CMAKE := cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+                 -DRB_BENCH=OFF
 
-.PHONY: all build run test asan-test bench install uninstall package clean deps test-deps
+.PHONY: all build run test asan-test bench install uninstall package clean deps test-deps \
+        windows windows-test
 
 all: build
 
@@ -53,5 +61,22 @@ uninstall:
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# The Windows build, cross-compiled: $(WINDOWS_BUILD)/receipt-bundler.exe (static: no DLLs
+# beside it) and $(WINDOWS_BUILD)/receipt-bundler-<version>-windows.zip.
+windows:
+	@scripts/ensure-packages.sh $(WINDOWS_PACKAGES)
+	$(WINDOWS_CMAKE) -DRB_TESTS=OFF
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target receipt-bundler windows-zip
+
+# The Windows build's tests under wine: the portable unit tests, the Windows console's own,
+# and the executable against the Linux build ($(BUILD)/receipt-bundler).
+windows-test:
+	@scripts/ensure-packages.sh $(WINDOWS_TEST_PACKAGES)
+	cmake -S . -B $(BUILD) -DRB_TESTS=OFF -DRB_BENCH=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target receipt-bundler
+	$(WINDOWS_CMAKE) -DRB_TESTS=ON -DRB_LINUX_EXECUTABLE=$(abspath $(BUILD))/receipt-bundler
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target receipt-bundler receipt_tests windows-zip
+	scripts/wine-tests.sh $(WINDOWS_BUILD) $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD)

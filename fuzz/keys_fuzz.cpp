@@ -16,7 +16,7 @@
 
 #include "console/console.h"
 #include "console/line_editor.h"
-#include "console/terminal.h"
+#include "console/renderer.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -36,7 +36,7 @@ cmake -S "$repo" -B "$build" -DRB_FUZZ=ON -DRB_TESTS=OFF -DRB_BENCH=OFF \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 targets=${FUZZ_TARGETS:-"tokens loader keys print_using dialogue csv command_line"}
 for target in $targets; do
-  cmake --build "$build" -j"$(nproc)" --target "${target}_fuzz" >/dev/null
+  cmake --build "$build" -j"${JOBS:-$(nproc)}" --target "${target}_fuzz" >/dev/null
 done
 
 # Inputs longer than a line of the program or a small file find nothing more, and cost time.

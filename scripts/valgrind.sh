@@ -13,7 +13,7 @@ build=${1:-build-valgrind}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRB_SANITIZE=OFF -DRB_BENCH=OFF \
     >/dev/null
-cmake --build "$build" -j"$(nproc)" --target receipt_tests receipt-bundler >/dev/null
+cmake --build "$build" -j"${JOBS:-$(nproc)}" --target receipt_tests receipt-bundler >/dev/null
 tests=$build/tests/receipt_tests
 exe=$build/receipt-bundler
 

@@ -93,8 +93,10 @@ void skipColumns(int n) {
 std::string timeOfDay() {
     if (activeConsole.clock) return activeConsole.clock();
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    // The standard call serves every platform: one thread reads the clock, so its shared result
+    // is copied before anything could overwrite it.
+    const std::tm* shared = std::localtime(&now);
+    const std::tm local = shared ? *shared : std::tm{};
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
     return text;

@@ -1,7 +1,8 @@
 // The console text layer as the program sees it: one active console (the screen model, the
 // display that shows it to the user, the keyboard that feeds it, the token source and the file
 // table) behind the plain procedures that the screens call. Nothing here reports errors to its
-// callers; the only way out is endProgram, taken when the input has ended.
+// callers; the ways out are endProgram, taken when the input has ended, and the
+// std::system_error of a display that cannot be written, which ends the run.
 #pragma once
 
 #include <cstdint>

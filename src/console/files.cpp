@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "console/console.h"
+#include "console/platform.h"
 
 namespace {
 
@@ -33,20 +34,9 @@ bool namesKeyboard(const std::string& name, const char* device) {
     return i == name.size();
 }
 
-}  // namespace
-
-int openOpenFile(OpenFile& file, const std::string& name) {
-    // No file can bear a name with a NUL byte, and the name must not be cut short at it.
-    if (name.empty() || name.find('\0') != std::string::npos) return ENOENT;
-    if (namesKeyboard(name, "CONS:")) {
-        file = OpenFile{};
-        file.kind = OpenFile::Kind::Keyboard;
-        return 0;
-    }
-    if (namesKeyboard(name, "ERR:")) return 0;
-
-    std::FILE* stream = std::fopen(name.c_str(), "rb");
-    if (!stream) return errno;
+// Takes the opened stream into the entry, or closes it when it is not a file that can be read.
+// Returns 0, or the system's error number.
+int adoptStream(OpenFile& file, std::FILE* stream) {
     struct stat info {};
     if (fstat(fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
         const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
@@ -61,6 +51,34 @@ int openOpenFile(OpenFile& file, const std::string& name) {
     file.length = S_ISREG(info.st_mode) ? static_cast<int64_t>(info.st_size) : -1;
     skipByteOrderMark(file);
     return 0;
+}
+
+}  // namespace
+
+int openOpenFile(OpenFile& file, const std::string& name) {
+    // No file can bear a name with a NUL byte, and the name must not be cut short at it.
+    if (name.empty() || name.find('\0') != std::string::npos) return ENOENT;
+    if (namesKeyboard(name, "CONS:")) {
+        file = OpenFile{};
+        file.kind = OpenFile::Kind::Keyboard;
+        return 0;
+    }
+    if (namesKeyboard(name, "ERR:")) return 0;
+
+    std::FILE* stream = std::fopen(name.c_str(), "rb");
+    if (!stream) {
+        // Windows refuses to open a directory as a file with EACCES; it is still a directory.
+        const int error = errno;
+        struct stat info {};
+        return stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? EISDIR : error;
+    }
+    return adoptStream(file, stream);
+}
+
+int openOpenDescriptor(OpenFile& file, int fd) {
+    std::FILE* stream = openDescriptorStream(fd);
+    if (!stream) return errno;
+    return adoptStream(file, stream);
 }
 
 void closeOpenFile(OpenFile& file) {

@@ -56,3 +56,7 @@ void closeOpenFile(OpenFile& file);
 // or the system's error number for why the file cannot be opened (ENOENT for an empty name or
 // one that holds a NUL byte, EISDIR for a directory). CONS: and ERR: give 0.
 int openOpenFile(OpenFile& file, const std::string& name);
+// Opens the descriptor fd, already open (standard input, a pipe), into the entry, through a
+// stream of its own so that fd stays open. Returns 0, or the system's error number for why it
+// cannot be read as a file (EISDIR for a directory).
+int openOpenDescriptor(OpenFile& file, int fd);

@@ -1,7 +1,5 @@
 // receipt-bundler: splits a stack of receipts into bundles that reach a goal amount with the
 // least excess.
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -16,9 +14,8 @@
 #include "console/console.h"
 #include "console/display_pair.h"
 #include "console/exit_status.h"
-#include "console/line_editor.h"
 #include "console/line_input.h"
-#include "console/terminal.h"
+#include "console/platform.h"
 #include "console/transcript.h"
 #include "main/bundlers.h"
 #include "main/command_line.h"
@@ -68,33 +65,20 @@ struct StreamTranscript : TranscriptDisplay {
 // plain stream and transcript; each side is chosen on its own. With a transcript file, the
 // plain transcript also goes there. Returns the exit status.
 int runSession(std::FILE* transcriptFile, const std::string& transcriptPath) {
-    const bool inputIsTerminal = ::isatty(STDIN_FILENO) == 1;
-    const bool outputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
-
-    // Every way out of this function passes the guard's destructor; the signals that end the
-    // program restore the terminal in the guard's handlers instead.
-    std::optional<TerminalGuard> guard;
-    if (inputIsTerminal || outputIsTerminal)
-        guard.emplace(inputIsTerminal ? STDIN_FILENO : -1, outputIsTerminal ? STDOUT_FILENO : -1);
-
-    std::unique_ptr<Keyboard> keyboard;
-    if (inputIsTerminal) {
-        keyboard = std::make_unique<TerminalKeyboard>(STDIN_FILENO);
-    } else {
-        keyboard = std::make_unique<StreamKeyboard>(stdin);
-    }
-    std::unique_ptr<Display> display;
-    StreamTranscript* transcript = nullptr;
-    if (outputIsTerminal) {
-        display = std::make_unique<TerminalDisplay>(STDOUT_FILENO);
-    } else {
-        auto plain = std::make_unique<StreamTranscript>(stdout, "the output");
-        transcript = plain.get();
-        display = std::move(plain);
+    // Every way out of this function passes the terminal's destructor; the signals that end the
+    // program restore the terminal in the platform's handlers instead.
+    std::unique_ptr<PlatformTerminal> terminal = openPlatformTerminal();
+    StreamKeyboard streamKeyboard(stdin);
+    Keyboard* keyboard = terminal->keyboard() ? terminal->keyboard() : &streamKeyboard;
+    std::unique_ptr<StreamTranscript> transcript;
+    Display* display = terminal->display();
+    if (!display) {
+        transcript = std::make_unique<StreamTranscript>(stdout, "the output");
+        display = transcript.get();
     }
     std::unique_ptr<StreamTranscript> fileTranscript;
     std::unique_ptr<Display> both;
-    Display* shown = display.get();
+    Display* shown = display;
     if (transcriptFile) {
         fileTranscript = std::make_unique<StreamTranscript>(
             transcriptFile, "the transcript '" + transcriptPath + "'");
@@ -104,7 +88,7 @@ int runSession(std::FILE* transcriptFile, const std::string& transcriptPath) {
 
     // Any failure, a display that cannot write included, ends the run with status 3 and its
     // reason; the first reason is the one reported.
-    resetConsole(keyboard.get(), shown);
+    resetConsole(keyboard, shown);
     int status = kExitInternalError;
     std::string failure;
     const auto failWith = [&](const std::exception& error) {
@@ -118,7 +102,7 @@ int runSession(std::FILE* transcriptFile, const std::string& transcriptPath) {
     }
     // Each display is finished on its own, so that a transcript file that cannot be written
     // still leaves the screen or the standard output complete.
-    for (Display* each : {display.get(), static_cast<Display*>(fileTranscript.get())}) {
+    for (Display* each : {display, static_cast<Display*>(fileTranscript.get())}) {
         if (!each) continue;
         try {
             each->finish(console().screen);
@@ -126,7 +110,7 @@ int runSession(std::FILE* transcriptFile, const std::string& transcriptPath) {
             failWith(error);
         }
     }
-    for (StreamTranscript* each : {transcript, fileTranscript.get()}) {
+    for (StreamTranscript* each : {transcript.get(), fileTranscript.get()}) {
         if (!each) continue;
         try {
             each->flush();
@@ -136,7 +120,7 @@ int runSession(std::FILE* transcriptFile, const std::string& transcriptPath) {
     }
     closeFile(0);
     resetConsole(nullptr, nullptr);
-    guard.reset();
+    terminal.reset();
 
     if (!failure.empty()) std::fprintf(stderr, "receipt-bundler: %s\n", failure.c_str());
     if (status == kExitInputEnded) std::fputs(kInputEnded, stderr);
@@ -146,7 +130,7 @@ int runSession(std::FILE* transcriptFile, const std::string& transcriptPath) {
 
 // The dialogue with --transcript FILE: the file is created before the first screen.
 int runSessionWithTranscript(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "w");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         std::fprintf(stderr, "receipt-bundler: cannot create '%s': %s\n", path.c_str(),
                      std::strerror(errno));
@@ -165,7 +149,7 @@ int runSessionWithTranscript(const std::string& path) {
 // there while a long bundling runs, and is gone before anything else is written.
 BundlingResult bundleOnTheCore(const std::vector<int32_t>& amounts, int32_t goal,
                                GoalAnswers answers, Strategy strategy) {
-    if (::isatty(STDERR_FILENO) != 1) return bundleWithStrategy(amounts, goal, answers, strategy);
+    if (!standardErrorIsTerminal()) return bundleWithStrategy(amounts, goal, answers, strategy);
     ProgressLine progress([](std::string_view text) { writeWhole(STDERR_FILENO, text); },
                           [] { return ProgressLine::Clock::now(); });
     struct Clearing {
@@ -187,6 +171,7 @@ int runBundling(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    useUnchangedStandardStreams();
     const ParsedCommandLine parsed = parseCommandLine(argumentsOf(argc, argv));
     if (const UsageError* error = std::get_if<UsageError>(&parsed))
         return reportUsageError(*error, CommandStreams{});

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "console/console.h"
 #include "console/files.h"
@@ -62,13 +63,16 @@ ReceiptInput readReceiptInput(const std::string& name, const std::optional<std::
                               int standardInput) {
     const bool fromStandardInput = name == "-";
     const std::string shown = fromStandardInput ? kStandardInputName : name;
-    // A relative name gets "./" so that a file called CONS: is a file, not the keyboard.
-    const std::string path = fromStandardInput       ? "/dev/fd/" + std::to_string(standardInput)
-                             : name.starts_with("/") ? name
-                                                     : "./" + name;
-
     OpenFile file;
-    const int openErrno = openOpenFile(file, path);
+    int openErrno = 0;
+    if (fromStandardInput) {
+        openErrno = openOpenDescriptor(file, standardInput);
+    } else {
+        // A relative name gets "./" so that a file called CONS: is a file, not the keyboard; a
+        // name with a root (/x, and on Windows C:\x or \\server\x) stays as it is.
+        const bool rooted = std::filesystem::path(name).has_root_path();
+        openErrno = openOpenFile(file, rooted ? name : "./" + name);
+    }
     if (file.kind != OpenFile::Kind::Disk) {
         closeOpenFile(file);
         return failure(ReceiptInputError::Kind::File,

@@ -144,6 +144,8 @@ TEST_F(FileFixture, NumbersAreTakenLowestFirstAndFreedOnClose) {
 }
 
 // A pipe cannot take back the bytes read to look for a byte-order mark; none is lost.
+// Windows names no descriptor as a file (there is no /dev/fd), so a pipe cannot be opened by name.
+#ifndef _WIN32
 TEST_F(FileFixture, PipeWithoutLengthReadsLikeTheSameBytes) {
     using V = std::vector<int32_t>;
     const struct {
@@ -170,6 +172,7 @@ TEST_F(FileFixture, PipeWithoutLengthReadsLikeTheSameBytes) {
         close(fds[0]);
     }
 }
+#endif
 
 TEST_F(FileFixture, KeyboardFileReadsTypedLinesUntilTheInputEnds) {
     ScriptedKeyboard keyboard({"5,6", "7"});

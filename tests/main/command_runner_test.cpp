@@ -15,6 +15,7 @@
 #include "console/exit_status.h"
 #include "report/bundle_output.h"
 #include "search/bundling.h"
+#include "support/portable.h"
 
 namespace {
 
@@ -65,10 +66,7 @@ struct RecordingBundler {
 
 struct TempDir {
     fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "command-runner-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
+    TempDir() : path(makeTestFolder("command-runner")) {}
     ~TempDir() { fs::remove_all(path); }
     std::string file(const std::string& name, const std::string& bytes) const {
         const fs::path p = path / name;
@@ -98,19 +96,28 @@ struct Outcome {
 Outcome run(const std::vector<std::string>& arguments, const Bundler& bundler,
             const std::string& input = "", const char* outputPath = nullptr) {
     Outcome result;
-    std::FILE* in = std::tmpfile();
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
+    // Files of a folder of its own rather than std::tmpfile, which Windows makes in the root of
+    // the drive, where a user may not write.
+    const TempDir streams;
+    std::FILE* in = std::fopen(streams.file("in", "").c_str(), "w+b");
+    std::FILE* out = std::fopen(streams.file("out", "").c_str(), "w+b");
+    std::FILE* err = std::fopen(streams.file("err", "").c_str(), "w+b");
+    if (!in || !out || !err) {
+        ADD_FAILURE() << "cannot make the files of the standard streams";
+        for (std::FILE* each : {in, out, err})
+            if (each) std::fclose(each);
+        return result;
+    }
     std::fwrite(input.data(), 1, input.size(), in);
     std::fflush(in);
     std::rewind(in);
     const int outFd = outputPath ? ::open(outputPath, O_WRONLY) : fileno(out);
-    const CommandStreams streams{fileno(in), outFd, fileno(err)};
+    const CommandStreams descriptors{fileno(in), outFd, fileno(err)};
     const ParsedCommandLine parsed = parseCommandLine(arguments);
     if (const UsageError* error = std::get_if<UsageError>(&parsed)) {
-        result.status = reportUsageError(*error, streams);
+        result.status = reportUsageError(*error, descriptors);
     } else {
-        result.status = runCommand(std::get<CommandLine>(parsed), bundler, "9.8.7", streams);
+        result.status = runCommand(std::get<CommandLine>(parsed), bundler, "9.8.7", descriptors);
     }
     if (outputPath) ::close(outFd);
     result.out = contents(fileno(out));
@@ -228,6 +235,7 @@ TEST(CommandRunner, ErrorsAreOneLineAndAStatusWithNothingWritten) {
          kExitBadInputData,
          "receipt-bundler: " + over + ": more than 1001 receipts",
          false},
+#ifndef _WIN32  // Windows has no device that is always full
         {"full output",
          {"--goal", "100", good},
          "/dev/full",
@@ -240,6 +248,7 @@ TEST(CommandRunner, ErrorsAreOneLineAndAStatusWithNothingWritten) {
          kExitInternalError,
          "receipt-bundler: cannot write the output: No space left on device",
          false},
+#endif
         {"bad goal",
          {"--goal", "0", good},
          nullptr,
@@ -298,7 +307,7 @@ TEST(CommandRunner, TooManyReceiptsFromTheBundlerAreBadInputData) {
 
 TEST(CommandRunner, WholeWriteRetriesUntilAllIsWritten) {
     int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(openTestPipe(fds), 0);
     const std::string text(3000, 'x');
     EXPECT_EQ(writeWhole(fds[1], text), 0);
     ::close(fds[1]);

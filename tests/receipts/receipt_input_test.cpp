@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "receipts/loader_run.h"
+#include "support/portable.h"
 
 namespace {
 
@@ -17,10 +18,7 @@ namespace fs = std::filesystem;
 // A directory of its own for each test, removed at the end.
 struct TempDir {
     fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "receipt-input-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
+    TempDir() : path(makeTestFolder("receipt-input")) {}
     ~TempDir() { fs::remove_all(path); }
     // Returns the path of a new file holding the bytes.
     std::string file(const std::string& name, const std::string& bytes) const {
@@ -134,21 +132,28 @@ TEST(ReceiptInput, DashReadsTheStandardInputDescriptor) {
         {"plain with an empty line at the end", "30\n\n", std::nullopt, {30, 0}},
         {"empty", "", std::nullopt, {0}},
         {"CSV", "amount\n\"1,200\"\n-500\n", "amount", {1200, -500}},
+        // Bytes that a text-mode stream would change: the end at Ctrl-Z, CR LF made LF.
+        {"a Ctrl-Z byte is a byte", "100\x1a,200\n300\n", std::nullopt, {100, 200, 300}},
+        {"CSV with CR LF and a Ctrl-Z byte in another column",
+         "shop,amount\r\nA\x1a"
+         "B,\"1,200\"\r\nC,700\r\n",
+         "amount",
+         {1200, 700}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
+        ASSERT_EQ(openTestPipe(fds), 0);
         ASSERT_EQ(::write(fds[1], c.bytes.data(), c.bytes.size()),
                   static_cast<ssize_t>(c.bytes.size()));
         ::close(fds[1]);
         const ReceiptInput input = readReceiptInput("-", c.column, fds[0]);
-        ::close(fds[0]);
+        EXPECT_EQ(::close(fds[0]), 0) << "the reader closed the descriptor it was given";
         ASSERT_FALSE(input.error.has_value()) << input.error->message;
         EXPECT_EQ(input.amounts, c.amounts);
     }
     int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(openTestPipe(fds), 0);
     const std::string bad = "amount\nabc\n";
     ASSERT_EQ(::write(fds[1], bad.data(), bad.size()), static_cast<ssize_t>(bad.size()));
     ::close(fds[1]);

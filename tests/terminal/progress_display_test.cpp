@@ -4,20 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calculation/progress_screen.h"
 #include "console/console.h"
-#include "console/terminal.h"
+#include "console/terminal_display.h"
 
 namespace {
 
+// A platform that asks for one full redraw when told to, as a resize or a resume would.
+struct ResizeEvents : TerminalEvents {
+    bool resized = false;
+    bool takeRedrawRequest() override { return std::exchange(resized, false); }
+    void noteShownRows(int) override {}
+};
+
 struct ProgressDisplay : ::testing::Test {
     std::string sent;
+    ResizeEvents events;
     TerminalDisplay display{[this](std::string_view text) { sent.append(text); },
-                            [] { return TerminalSize{}; }};
+                            [] { return TerminalSize{}; }, &events};
 
     void SetUp() override {
         resetConsole(nullptr, &display);
@@ -61,8 +69,7 @@ TEST_F(ProgressDisplay, WorkWithoutOutputDrawsInFullAfterAResize) {
     keepScreenShown();
     EXPECT_EQ(sent, "") << "drawn within the interval, with no resize";
 
-    TerminalGuard guard(-1, -1);
-    std::raise(SIGWINCH);
+    events.resized = true;
     keepScreenShown();
     EXPECT_NE(sent.find("\x1b[2J"), std::string::npos) << "not drawn in full: " << sent;
     EXPECT_NE(sent.find("changed"), std::string::npos) << sent;

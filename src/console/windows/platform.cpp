@@ -1,0 +1,81 @@
+#include "console/windows/windows_api.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+
+#include "console/platform.h"
+#include "console/windows/console_guard.h"
+#include "console/windows/console_io.h"
+#include "console/windows/console_keyboard.h"
+
+namespace {
+
+// The members stand in this order so that the guard, declared first, is destroyed last.
+struct WindowsConsole : PlatformTerminal {
+    std::optional<ConsoleGuard> guard;
+    std::optional<ConsoleKeyboard> keyboardPart;
+    std::optional<TerminalDisplay> displayPart;
+
+    Keyboard* keyboard() override { return keyboardPart ? &*keyboardPart : nullptr; }
+    Display* display() override { return displayPart ? &*displayPart : nullptr; }
+};
+
+}  // namespace
+
+std::unique_ptr<PlatformTerminal> openPlatformTerminal() {
+    auto console = std::make_unique<WindowsConsole>();
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    const bool inputIsConsole = isConsole(input);
+    const bool outputIsConsole = isConsole(output);
+    if (inputIsConsole || outputIsConsole)
+        console->guard.emplace(inputIsConsole ? input : nullptr,
+                               outputIsConsole ? output : nullptr);
+    if (inputIsConsole) {
+        console->keyboardPart.emplace(input, &*console->guard);
+    } else {
+        useBinaryMode(stdin);
+    }
+    if (outputIsConsole) {
+        ConsoleGuard* guard = &*console->guard;
+        console->displayPart.emplace([guard](std::string_view text) { guard->writeFrame(text); },
+                                     [output] { return consoleSize(output); }, guard);
+    } else {
+        useBinaryMode(stdout);
+    }
+    return console;
+}
+
+void useUnchangedStandardStreams() {
+    const struct {
+        DWORD handle;
+        std::FILE* stream;
+    } standard[] = {
+        {STD_INPUT_HANDLE, stdin}, {STD_OUTPUT_HANDLE, stdout}, {STD_ERROR_HANDLE, stderr}};
+    // A console keeps text mode: it is drawn by console calls, and a line that reaches it as
+    // text ends where the console expects.
+    for (const auto& each : standard)
+        if (!isConsole(GetStdHandle(each.handle))) useBinaryMode(each.stream);
+}
+
+bool standardErrorIsTerminal() {
+    return isConsole(GetStdHandle(STD_ERROR_HANDLE));
+}
+
+std::FILE* openDescriptorStream(int fd) {
+    const int own = _dup(fd);
+    if (own < 0) return nullptr;
+    // The copy would otherwise read in text mode, ending at a Ctrl-Z byte and dropping CRs.
+    _setmode(own, _O_BINARY);
+    std::FILE* stream = _fdopen(own, "rb");
+    if (!stream) {
+        const int error = errno;
+        _close(own);
+        errno = error;
+    }
+    return stream;
+}
