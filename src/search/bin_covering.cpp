@@ -13,8 +13,9 @@ namespace {
 constexpr int64_t kMaxSubsetSums = int64_t{1} << 23;
 
 // The pricing table of the linear-programming bound holds at most this many sums; a larger goal
-// is rounded (see priceCover) so the bound stays valid, only weaker.
-constexpr int64_t kMaxPricingSums = 12'000;
+// is rounded (see priceCover) so the bound stays valid, only weaker. On receipt lists the
+// rounded bound has come out equal to the exact one while it costs a tenth.
+constexpr int64_t kMaxPricingSums = 1250;
 
 // The pricing tables of one round may hold at most this many cells (items times sums).
 constexpr int64_t kMaxPricingCells = int64_t{3} << 20;
@@ -243,9 +244,11 @@ std::pair<double, std::vector<int32_t>> priceCover(const Types& types, int64_t g
 // The bound of the configuration linear program: any prices with every bin costing at least 1
 // bound the number of bins by the total price. The revised simplex method finds good prices
 // from bins that the pricing table supplies; every round's prices, scaled so the cheapest bin
-// costs 1, give a valid bound whether or not the method has finished.
+// costs 1, give a valid bound whether or not the method has finished. Stops once the bound is
+// down to enough; returns INT64_MAX when the pricing table would be too large.
 int64_t linearBound(const Types& types, int64_t goal,
-                    const std::vector<std::vector<int32_t>>& seeds, int64_t rounds) {
+                    const std::vector<std::vector<int32_t>>& seeds, int64_t rounds,
+                    int64_t enough) {
     const size_t m = types.value.size();
     int64_t units = 0;
     for (int32_t c : types.count)
@@ -288,6 +291,7 @@ int64_t linearBound(const Types& types, int64_t goal,
                 totalPrice += clamped[j] * types.count[j];
             const double bound = std::floor(totalPrice / cheapest + 1e-7);
             if (bound < 9e18) best = std::min(best, static_cast<int64_t>(bound));
+            if (best <= enough) break;
         }
         // The entering variable: a slack with a negative price, a seed bin that pays, or the
         // cheapest bin when it costs less than 1.
@@ -673,6 +677,133 @@ struct ItemOutcome {
     bool excessProven = false;
 };
 
+// A deterministic stream of choices for the pool search (xorshift, fixed seed).
+class Choices {
+  public:
+    // Returns a number from 0 to below bound (bound of 1 or more).
+    size_t below(size_t bound) {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return static_cast<size_t>(state_ % bound);
+    }
+
+  private:
+    uint64_t state_ = 0x2545F4914F6CDD1DULL;
+};
+
+// The most items left out of every bin that one pool takes in, the largest first.
+constexpr size_t kPoolRest = 32;
+
+// The steps one pool's search may take.
+constexpr int64_t kPoolSearchSteps = 20'000;
+
+// The pool search gives up after this many pools in a row that did not improve the plan.
+constexpr int32_t kPoolFailures = 300;
+
+// Improves the plan a few bins at a time: a handful of its bins and the items no bin holds form
+// a pool, and the exact search rebuilds the pool with one bin more or, failing that, the same
+// bins with less excess. Stops at the bound or when the steps are spent.
+void improveByPools(const Items& items, ItemPlan& plan, int64_t bound, int64_t steps) {
+    const size_t n = items.value.size();
+    Choices choices;
+    int64_t spent = 0;
+    int32_t failures = 0;  // pools in a row that did not improve
+    while (spent < steps && !plan.bins.empty()) {
+        const bool wantMore = static_cast<int64_t>(plan.bins.size()) < bound;
+        if (!wantMore && plan.excess == 0) return;
+        std::vector<char> used(n, 0);
+        for (const auto& bin : plan.bins)
+            for (int32_t k : bin)
+                used[static_cast<size_t>(k)] = 1;
+        int64_t restSum = 0;
+        std::vector<int32_t> rest;
+        for (size_t k = 0; k < n && rest.size() < kPoolRest; ++k) {
+            if (used[k]) continue;
+            rest.push_back(static_cast<int32_t>(k));
+            restSum += items.value[k];
+        }
+        // The bins of the pool: for one more bin, enough excess to cover the goal together with
+        // the rest, taken mostly from the loosest bins; then one or two more at random.
+        std::vector<size_t> order(plan.bins.size());
+        std::vector<int64_t> excess(plan.bins.size());
+        for (size_t b = 0; b < plan.bins.size(); ++b) {
+            order[b] = b;
+            excess[b] = sumOf(items, plan.bins[b]) - items.goal;
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return excess[a] > excess[b]; });
+        std::vector<char> picked(plan.bins.size(), 0);
+        std::vector<size_t> pool;
+        auto pick = [&](size_t b) {
+            if (picked[b]) return;
+            picked[b] = 1;
+            pool.push_back(b);
+        };
+        int64_t poolExcess = 0;
+        const size_t loose = std::min(order.size(), size_t{12});
+        while (pool.size() < 8 && pool.size() < plan.bins.size()) {
+            const size_t b = order[choices.below(loose)];
+            if (picked[b]) {
+                pick(order[choices.below(order.size())]);
+            } else {
+                pick(b);
+            }
+            poolExcess = 0;
+            for (size_t q : pool)
+                poolExcess += excess[q];
+            if (!wantMore && pool.size() >= 2 + choices.below(3)) break;
+            if (wantMore && poolExcess + restSum >= items.goal && pool.size() >= 2) break;
+        }
+        for (size_t extra = choices.below(3); extra > 0 && pool.size() < plan.bins.size(); --extra)
+            pick(order[choices.below(order.size())]);
+        poolExcess = 0;
+        for (size_t q : pool)
+            poolExcess += excess[q];
+
+        Items sub;
+        sub.goal = items.goal;
+        std::vector<int32_t> members = rest;
+        for (size_t b : pool)
+            members.insert(members.end(), plan.bins[b].begin(), plan.bins[b].end());
+        std::sort(members.begin(), members.end());  // item order is value order
+        for (int32_t k : members) {
+            sub.value.push_back(items.value[static_cast<size_t>(k)]);
+            sub.index.push_back(k);
+        }
+        const Types types = typesOf(sub.value);
+        ExactSearch search(types, items.goal, kPoolSearchSteps);
+        const int64_t bins = static_cast<int64_t>(pool.size());
+        bool improved = false;
+        std::vector<std::vector<int32_t>> found;
+        if (wantMore && search.run(bins + 1, INT64_MAX)) {
+            improved = true;
+        } else if (!wantMore && search.run(bins, poolExcess - 1)) {
+            improved = true;
+        }
+        // The pool's set-up counts as well, so that pools that fail at once still use up steps.
+        spent += search.steps() + static_cast<int64_t>(n + plan.bins.size());
+        if (!improved) {
+            if (++failures >= kPoolFailures) return;
+            continue;
+        }
+        failures = 0;
+        const ItemPlan rebuilt = planFromTypes(sub, types, search.found());
+        std::vector<std::vector<int32_t>> next;
+        for (size_t b = 0; b < plan.bins.size(); ++b)
+            if (!picked[b]) next.push_back(plan.bins[b]);
+        for (const auto& bin : rebuilt.bins) {
+            std::vector<int32_t> mapped;
+            for (int32_t k : bin)
+                mapped.push_back(sub.index[static_cast<size_t>(k)]);
+            std::sort(mapped.begin(), mapped.end());
+            next.push_back(std::move(mapped));
+        }
+        plan.bins = std::move(next);
+        recountExcess(items, plan);
+    }
+}
+
 ItemOutcome planItems(const Items& items, const CoveringLimits& limits) {
     ItemOutcome out;
     const Types types = typesOf(items.value);
@@ -680,22 +811,25 @@ ItemOutcome planItems(const Items& items, const CoveringLimits& limits) {
     for (ItemPlan candidate : {largestThenSmallest(items), twoThirds(items)})
         if (better(candidate, best)) best = std::move(candidate);
     refillBins(items, best);
+    const auto count = [&] { return static_cast<int64_t>(best.bins.size()); };
 
     out.bound = simpleBound(items.value, items.goal);
-    if (static_cast<int64_t>(best.bins.size()) < out.bound) {
+    if (count() < out.bound) {
         std::vector<std::vector<int32_t>> seeds;
         for (const auto& bin : best.bins)
             seeds.push_back(typeCounts(items, types, bin));
-        out.bound = std::min(out.bound, linearBound(types, items.goal, seeds, limits.boundSteps));
+        out.bound =
+            std::min(out.bound, linearBound(types, items.goal, seeds, limits.boundSteps, count()));
     }
-    out.bound = std::max(out.bound, static_cast<int64_t>(best.bins.size()));
+    out.bound = std::max(out.bound, count());
+    if (count() < out.bound) improveByPools(items, best, out.bound, limits.poolSteps);
 
     // More bins while the bound leaves room: each success is a plan, an exhausted search without
     // one proves that no plan has more bins.
     ExactSearch search(types, items.goal, limits.searchSteps);
-    bool proven = static_cast<int64_t>(best.bins.size()) >= out.bound;
+    bool proven = count() >= out.bound;
     while (!proven) {
-        const int64_t want = static_cast<int64_t>(best.bins.size()) + 1;
+        const int64_t want = count() + 1;
         if (search.run(want, INT64_MAX)) {
             ItemPlan more = planFromTypes(items, types, search.found());
             refillBins(items, more);
@@ -709,15 +843,17 @@ ItemOutcome planItems(const Items& items, const CoveringLimits& limits) {
             break;
         }
     }
-    // Less excess with the same bins, while steps are left.
+    // Less excess with the same bins: pools first, then the whole search while steps are left.
+    improveByPools(items, best, count(), limits.poolSteps / 2);
+    ExactSearch tighten(types, items.goal, limits.excessSteps);
     bool excessProven = best.excess == 0;
-    while (!excessProven && !search.exhausted()) {
-        if (search.run(static_cast<int64_t>(best.bins.size()), best.excess - 1)) {
-            ItemPlan tighter = planFromTypes(items, types, search.found());
+    while (!excessProven && !tighten.exhausted()) {
+        if (tighten.run(count(), best.excess - 1)) {
+            ItemPlan tighter = planFromTypes(items, types, tighten.found());
             refillBins(items, tighter);
             best = std::move(tighter);
             excessProven = best.excess == 0;
-        } else if (!search.exhausted()) {
+        } else if (!tighten.exhausted()) {
             excessProven = true;
         }
     }
@@ -791,7 +927,7 @@ int64_t coveringUpperBound(const std::vector<int64_t>& amounts, int64_t goal, in
     int64_t bound = static_cast<int64_t>(large.size());
     if (!items.value.empty()) {
         const int64_t simple = simpleBound(items.value, goal);
-        bound += std::min(simple, linearBound(typesOf(items.value), goal, {}, boundSteps));
+        bound += std::min(simple, linearBound(typesOf(items.value), goal, {}, boundSteps, -1));
     }
     return bound;
 }

@@ -190,7 +190,7 @@ TEST(BinCovering, AgreesWithExhaustiveSearchOnRandomLists) {
         {"with refunds and zeros", -30, 90, 100},      {"some above the goal", 1, 150, 100},
     };
     std::mt19937_64 random(13);
-    const CoveringLimits none{0, 0};
+    const CoveringLimits none{.searchSteps = 0, .excessSteps = 0, .poolSteps = 0, .boundSteps = 0};
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         std::uniform_int_distribution<int64_t> draw(shape.low, shape.high);
@@ -227,7 +227,10 @@ TEST(BinCovering, LargeListsGiveSoundRepeatablePlans) {
             std::vector<int64_t> amounts(static_cast<size_t>(shape.n));
             for (int64_t& a : amounts)
                 a = draw(random);
-            const CoveringLimits limits{200'000, 100};
+            const CoveringLimits limits{.searchSteps = 200'000,
+                                        .excessSteps = 100'000,
+                                        .poolSteps = 200'000,
+                                        .boundSteps = 100};
             const CoveringPlan plan = planMostBundles(amounts, shape.goal, limits);
             expectSound(plan, amounts, shape.goal);
             const CoveringPlan again = planMostBundles(amounts, shape.goal, limits);
