@@ -8,7 +8,7 @@
 
 // How much work the planner may spend; every limit is a count, never a time.
 struct CoveringLimits {
-    int64_t searchSteps = 6'000'000;  // nodes of the exact search for more groups
+    int64_t searchSteps = 2'000'000;  // nodes of the exact search for more groups
     int64_t excessSteps = 1'000'000;  // nodes of the exact search for less excess
     int64_t poolSteps = 2'000'000;    // nodes of the searches that rebuild a few groups at a time
     int64_t boundSteps = 400;         // rounds of the linear-programming bound
