@@ -503,6 +503,151 @@ void refillBins(const Items& items, ItemPlan& plan) {
 }
 
 // =================================================================================================
+// A fixed number of bins
+// =================================================================================================
+
+// The cost of a bin short of the goal: the square of what it lacks, so that a shortfall spread
+// over two bins costs less than the same shortfall in one and the search drifts toward balance.
+double shortfallCost(int64_t sum, int64_t goal) {
+    const double lack = sum < goal ? static_cast<double>(goal - sum) : 0.0;
+    return lack * lack;
+}
+
+// Two bins are rebalanced by trying every split of their items, so only up to this many.
+constexpr size_t kMaxBalanceItems = 16;
+
+// Returns the split of values (at most kMaxBalanceItems) into two bins with the least
+// shortfall cost whose first sum is neither avoidA nor avoidB, as a mask of the first bin, or
+// 0 when every split gives one of those sums; the first value always stays in the first bin.
+uint32_t bestSplit(const std::vector<int64_t>& values, int64_t total, int64_t goal,
+                   int64_t avoidA, int64_t avoidB, int64_t& firstSum, double& cost) {
+    const size_t m = values.size();
+    uint32_t bestMask = 0;
+    // Gray code order changes one value per mask, so each sum costs one addition.
+    int64_t sum = values[0];
+    const uint32_t masks = uint32_t{1} << (m - 1);
+    uint32_t mask = 1;
+    for (uint32_t g = 0; g < masks; ++g) {
+        if (g > 0) {
+            const unsigned flip = static_cast<unsigned>(__builtin_ctz(g)) + 1;
+            mask ^= uint32_t{1} << flip;
+            sum += ((mask >> flip) & 1) ? values[flip] : -values[flip];
+        }
+        if (sum == avoidA || sum == avoidB) continue;
+        const double c = shortfallCost(sum, goal) + shortfallCost(total - sum, goal);
+        if (bestMask == 0 || c < cost) {
+            bestMask = mask;
+            firstSum = sum;
+            cost = c;
+        }
+    }
+    return bestMask;
+}
+
+// Looks for bins bins (more than the start has) that each reach the goal: the bins of the
+// start keep their items, the items it leaves out go one by one, largest first, to the lowest
+// bin, and then the lowest bin is split anew with the partner that lowers the shortfall cost
+// most, or raises it least, while a few recent partners rest. Returns the bins with what each
+// can spare taken out again, or an empty plan when no partner is left or the steps run out;
+// adds the splits it weighed to steps.
+ItemPlan coverWithBins(const Items& items, const ItemPlan& start, int64_t bins,
+                       int64_t stepLimit, int64_t& steps) {
+    const size_t n = items.value.size();
+    const size_t k = static_cast<size_t>(bins);
+    const int64_t goal = items.goal;
+    std::vector<std::vector<int32_t>> members(k);
+    std::vector<int64_t> sums(k, 0);
+    std::vector<char> placed(n, 0);
+    for (size_t b = 0; b < start.bins.size() && b < k; ++b) {
+        members[b] = start.bins[b];
+        sums[b] = sumOf(items, start.bins[b]);
+        for (int32_t item : start.bins[b])
+            placed[static_cast<size_t>(item)] = 1;
+    }
+    for (size_t item = 0; item < n; ++item) {
+        if (placed[item]) continue;
+        size_t low = 0;
+        for (size_t b = 1; b < k; ++b)
+            if (sums[b] < sums[low]) low = b;
+        members[low].push_back(static_cast<int32_t>(item));
+        sums[low] += items.value[item];
+    }
+    steps += static_cast<int64_t>(n * k / 64 + 1);
+    std::vector<int64_t> values;
+    // A bin that has just been rebalanced may not be a partner again for a few rounds, so that
+    // a round that lowers no cost still leads somewhere new instead of back.
+    std::vector<int64_t> tabuUntil(k, 0);
+    const int64_t tenure = std::min<int64_t>(bins / 3 + 1, 7);
+    for (int64_t round = 0; steps < stepLimit; ++round) {
+        size_t low = k;
+        for (size_t b = 0; b < k; ++b)
+            if (sums[b] < goal && (low == k || sums[b] < sums[low])) low = b;
+        if (low == k) break;
+        size_t partner = k;
+        double bestGain = 0;
+        uint32_t bestMask = 0;
+        int64_t bestFirst = 0;
+        for (size_t b = 0; b < k; ++b) {
+            if (b == low || tabuUntil[b] > round ||
+                members[low].size() + members[b].size() > kMaxBalanceItems)
+                continue;
+            const int64_t total = sums[low] + sums[b];
+            const double before = shortfallCost(sums[low], goal) + shortfallCost(sums[b], goal);
+            values.clear();
+            for (int32_t item : members[low])
+                values.push_back(items.value[static_cast<size_t>(item)]);
+            for (int32_t item : members[b])
+                values.push_back(items.value[static_cast<size_t>(item)]);
+            if (values.empty()) continue;
+            int64_t first = 0;
+            double after = 0;
+            // The same two sums again would change nothing.
+            const uint32_t mask =
+                bestSplit(values, total, goal, sums[low], sums[b], first, after);
+            steps += int64_t{1} << (values.size() - 1);
+            if (mask == 0) continue;
+            const double gain = before - after;
+            if (partner == k || gain > bestGain) {
+                bestGain = gain;
+                partner = b;
+                bestMask = mask;
+                bestFirst = first;
+            }
+        }
+        if (partner == k) break;
+        std::vector<int32_t> both = members[low];
+        both.insert(both.end(), members[partner].begin(), members[partner].end());
+        const int64_t total = sums[low] + sums[partner];
+        members[low].clear();
+        members[partner].clear();
+        for (size_t i = 0; i < both.size(); ++i)
+            members[((bestMask >> i) & 1) ? low : partner].push_back(both[i]);
+        sums[low] = bestFirst;
+        sums[partner] = total - bestFirst;
+        tabuUntil[low] = tabuUntil[partner] = round + 1 + tenure;
+    }
+    ItemPlan plan;
+    for (size_t b = 0; b < k; ++b)
+        if (sums[b] < goal) return plan;
+    // Each bin keeps its least-excess subset; the rest goes back to the pool for the refill.
+    for (size_t b = 0; b < k; ++b) {
+        std::sort(members[b].begin(), members[b].end());
+        values.clear();
+        for (int32_t item : members[b])
+            values.push_back(items.value[static_cast<size_t>(item)]);
+        std::vector<int32_t> bin;
+        for (int32_t f : leastExcessFill(values, goal))
+            bin.push_back(members[b][static_cast<size_t>(f)]);
+        if (bin.empty()) bin = members[b];
+        std::sort(bin.begin(), bin.end());
+        plan.bins.push_back(std::move(bin));
+    }
+    recountExcess(items, plan);
+    refillBins(items, plan);
+    return plan;
+}
+
+// =================================================================================================
 // The exact search
 // =================================================================================================
 
@@ -821,6 +966,16 @@ ItemOutcome planItems(const Items& items, const CoveringLimits& limits) {
         out.bound =
             std::min(out.bound, linearBound(types, items.goal, seeds, limits.boundSteps, count()));
     }
+    // One bin more at a time by rebalancing: it finds plans that the heuristics above miss,
+    // at a fraction of the cost of the exact search.
+    const int64_t total = std::accumulate(items.value.begin(), items.value.end(), int64_t{0});
+    int64_t balanceSpent = 0;
+    if (total <= INT64_MAX / 4)
+        while (count() < out.bound && balanceSpent < limits.balanceSteps) {
+            ItemPlan more = coverWithBins(items, best, count() + 1, limits.balanceSteps, balanceSpent);
+            if (more.bins.empty()) break;
+            best = std::move(more);
+        }
     out.bound = std::max(out.bound, count());
     if (count() < out.bound) improveByPools(items, best, out.bound, limits.poolSteps);
 

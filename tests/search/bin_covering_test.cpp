@@ -159,6 +159,12 @@ const Case kCases[] = {
     {"the smallest 32-bit amounts", {INT32_MIN, INT32_MAX, INT32_MIN, 7}, 3},
     {"a goal beyond 32 bits", {INT32_MAX, INT32_MAX, INT32_MAX}, int64_t{INT32_MAX} * 2},
     {"a goal beyond every total", {INT32_MAX, INT32_MAX}, INT64_MAX},
+    {"ties: every split of equal amounts looks alike", {40, 40, 40, 40, 40, 40, 40, 40, 40}, 100},
+    {"every amount at or above the goal", {100, 101, 500, 100}, 100},
+    {"only one bundle possible", {30, 30, 30, 5}, 90},
+    {"one bundle needs every amount", {10, 20, 30, 40}, 100},
+    {"a rebalanced pair must swap partners", {90, 60, 50, 45, 40, 15}, 100},
+    {"zeros and a refund around one bundle", {0, 55, -10, 0, 60}, 100},
 };
 
 TEST(BinCovering, AgreesWithExhaustiveSearchOnNamedLists) {
@@ -190,7 +196,14 @@ TEST(BinCovering, AgreesWithExhaustiveSearchOnRandomLists) {
         {"with refunds and zeros", -30, 90, 100},      {"some above the goal", 1, 150, 100},
     };
     std::mt19937_64 random(13);
-    const CoveringLimits none{.searchSteps = 0, .excessSteps = 0, .poolSteps = 0, .boundSteps = 0};
+    const CoveringLimits none{
+        .searchSteps = 0, .excessSteps = 0, .poolSteps = 0, .boundSteps = 0, .balanceSteps = 0};
+    // The rebalancing alone has to hand on sound plans to the searches after it.
+    const CoveringLimits rebalanceOnly{.searchSteps = 0,
+                                       .excessSteps = 0,
+                                       .poolSteps = 0,
+                                       .boundSteps = 50,
+                                       .balanceSteps = 100'000};
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         std::uniform_int_distribution<int64_t> draw(shape.low, shape.high);
@@ -201,6 +214,7 @@ TEST(BinCovering, AgreesWithExhaustiveSearchOnRandomLists) {
                 a = draw(random);
             expectBest(amounts, shape.goal, CoveringLimits{});
             expectBest(amounts, shape.goal, none);
+            expectBest(amounts, shape.goal, rebalanceOnly);
         }
     }
 }
