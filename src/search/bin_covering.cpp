@@ -20,6 +20,9 @@ constexpr int64_t kMaxPricingSums = 1250;
 // The pricing tables of one round may hold at most this many cells (items times sums).
 constexpr int64_t kMaxPricingCells = int64_t{3} << 20;
 
+// All rounds of the linear-programming bound together may cost about this many cells.
+constexpr int64_t kMaxBoundWork = 1'000'000'000;
+
 // Returns a / b rounded up, for a of 0 or more and b of 1 or more, without overflow.
 int64_t ceilDiv(int64_t a, int64_t b) {
     return a / b + (a % b != 0 ? 1 : 0);
@@ -258,6 +261,10 @@ int64_t linearBound(const Types& types, int64_t goal,
         scale *= 2;
     const int64_t target = ceilDiv(goal, scale);
     if (units * target > kMaxPricingCells || m == 0) return INT64_MAX;
+    // A round costs about one cell per item and sum of the pricing table and one per pair of
+    // types in the basis update; long lists get fewer rounds so that the bound stays cheap.
+    const int64_t perRound = static_cast<int64_t>(m * m) + units * target;
+    rounds = std::min(rounds, std::max<int64_t>(1, kMaxBoundWork / perRound));
 
     // basis[i]: the variable of row i, -1 - t for the slack of type t, else a column number.
     std::vector<std::vector<int32_t>> columns;

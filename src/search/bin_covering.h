@@ -11,7 +11,7 @@ struct CoveringLimits {
     int64_t searchSteps = 2'000'000;  // nodes of the exact search for more groups
     int64_t excessSteps = 1'000'000;  // nodes of the exact search for less excess
     int64_t poolSteps = 2'000'000;    // nodes of the searches that rebuild a few groups at a time
-    int64_t boundSteps = 400;         // rounds of the linear-programming bound
+    int64_t boundSteps = 2000;        // rounds of the linear-programming bound, at most
     int64_t balanceSteps = 3'000'000;  // splits weighed while balancing a fixed number of groups
 };
 
