@@ -47,12 +47,12 @@ const std::vector<PlanCase> kCases = {
      {2, 3, 4},
      {2, 4},
      true},
-    // The loop takes 60 + 40 first and leaves 50, 30, 25, which reach 100 no more.
-    {"TwoBundlesWhereTheLoopMakesOne",
-     {60, 40, 50, 30, 25},
-     100,
+    // The loop takes 100 + 550 + 350 first and makes two bundles; 3350 allows three.
+    {"ThreeBundlesWhereTheLoopMakesTwo",
+     {800, 100, 900, 550, 350, 650},
+     1000,
      kNo,
-     {{100, {1, 2}, {60, 40}}, {100, {3, 4, 5}, {50, 30, 25}}},
+     {{1000, {2, 3}, {100, 900}}, {1000, {1, 5}, {800, 350}}, {1000, {4, 6}, {550, 650}}},
      {},
      {},
      true},
