@@ -1,7 +1,8 @@
-// The most-bundles planner on random receipt lists, per family: its bundle count beside the
-// upper bound, the share it proves optimal and its times, against a greedy baseline that each
-// round takes the least-excess subset of the receipts left (exact, by subset sums) until the
-// rest no longer reaches the goal. Every family has fixed seeds, so a run repeats exactly.
+// The most-bundles strategy on random receipt lists, per family: its bundle count beside the
+// upper bound, the share it proves optimal and its times, against the greedy baseline, the
+// least-excess loop of calculations on the same list with the same flags. The time is that of
+// the whole strategy, its own run of the loop included. Every family has fixed seeds, so a run
+// repeats exactly.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "search/bin_covering.h"
+#include "search/bundling.h"
+#include "search/most_bundles.h"
 
 namespace {
 
@@ -29,23 +31,6 @@ struct Family {
     double worstSeconds;
 };
 
-// Returns the bundle count of the greedy baseline: repeated least-excess subsets.
-int64_t repeatedLeastExcess(const std::vector<int64_t>& amounts, int64_t goal) {
-    std::vector<int32_t> left(amounts.size());
-    for (size_t i = 0; i < amounts.size(); ++i)
-        left[i] = static_cast<int32_t>(i);
-    int64_t bundles = 0;
-    for (;;) {
-        const std::vector<int32_t> chosen = leastExcessSubset(amounts, left, goal);
-        if (chosen.empty()) return bundles;
-        ++bundles;
-        std::vector<int32_t> rest;
-        std::set_difference(left.begin(), left.end(), chosen.begin(), chosen.end(),
-                            std::back_inserter(rest));
-        left = std::move(rest);
-    }
-}
-
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -59,27 +44,26 @@ void runFamily(const Family& family, uint32_t seed) {
     double worstGap = 0;
     std::vector<double> seconds;
     for (int32_t k = 0; k < family.instances; ++k) {
-        std::vector<int64_t> amounts;
-        for (int32_t i = 0; i < family.n; ++i) {
-            const int64_t a = draw(random);
-            // As in the dialogue without the goal questions: a receipt at or above the goal is
-            // kept out.
-            if (a < family.goal) amounts.push_back(a);
-        }
-        const int64_t greedy = repeatedLeastExcess(amounts, family.goal);
+        // Receipts at or above the goal stay in the list; the selection keeps them out.
+        std::vector<int32_t> amounts;
+        for (int32_t i = 0; i < family.n; ++i)
+            amounts.push_back(static_cast<int32_t>(draw(random)));
+        const auto goal = static_cast<int32_t>(family.goal);
+        const auto greedy = static_cast<int64_t>(bundleLeastExcess(amounts, goal, {}).bundles.size());
         const auto start = Clock::now();
-        const CoveringPlan plan = planMostBundles(amounts, family.goal);
+        const BundlingResult plan = bundleMostBundles(amounts, goal, {});
         seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        const int64_t count = static_cast<int64_t>(plan.groups.size());
+        const auto count = static_cast<int64_t>(plan.bundles.size());
+        const int64_t upperBound = plan.upperBound.value_or(0);
         greedySum += static_cast<double>(greedy);
         planSum += static_cast<double>(count);
-        boundSum += static_cast<double>(plan.upperBound);
+        boundSum += static_cast<double>(upperBound);
         gainSum += static_cast<double>(count - greedy);
-        if (plan.provenOptimal) ++proven;
+        if (plan.provenOptimal.value_or(false)) ++proven;
         if (count < greedy) ++belowGreedy;
-        if (plan.upperBound > 0)
-            worstGap = std::max(worstGap, 100.0 * static_cast<double>(plan.upperBound - count) /
-                                              static_cast<double>(plan.upperBound));
+        if (upperBound > 0)
+            worstGap = std::max(worstGap, 100.0 * static_cast<double>(upperBound - count) /
+                                              static_cast<double>(upperBound));
     }
     const double n = family.instances;
     const double share = 100.0 * proven / n;
@@ -122,8 +106,8 @@ int main(int argc, char** argv) {
         {"hard 200", 200, 1, 1000003, 1000003, instances, -1, -1, -1},
     };
     std::printf(
-        "greedy = repeated least-excess subset (each round the exact least-excess subset "
-        "of the receipts left)\n");
+        "greedy = the least-excess loop (bundleLeastExcess); plan = bundleMostBundles, timed "
+        "whole\n");
     std::printf(
         "| family                 |    # |  greedy |    plan |   bound |   gain |  proven |"
         " max gap |   median |    worst | below greedy |\n");
