@@ -49,7 +49,8 @@ void runFamily(const Family& family, uint32_t seed) {
         for (int32_t i = 0; i < family.n; ++i)
             amounts.push_back(static_cast<int32_t>(draw(random)));
         const auto goal = static_cast<int32_t>(family.goal);
-        const auto greedy = static_cast<int64_t>(bundleLeastExcess(amounts, goal, {}).bundles.size());
+        const auto greedy =
+            static_cast<int64_t>(bundleLeastExcess(amounts, goal, {}).bundles.size());
         const auto start = Clock::now();
         const BundlingResult plan = bundleMostBundles(amounts, goal, {});
         seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());

@@ -10,10 +10,10 @@ namespace {
 
 // The selection of one calculation over the whole list, and the goal it leaves.
 struct Selection {
-    std::vector<int64_t> amounts;      // the candidates' amounts, in list order
-    std::vector<int32_t> positions;    // their 1-based positions in the list
-    std::vector<int32_t> keptOut;      // positions of the receipts kept out, ascending
-    int64_t workingGoal = 0;           // the goal, raised when a multiple is asked for
+    std::vector<int64_t> amounts;    // the candidates' amounts, in list order
+    std::vector<int32_t> positions;  // their 1-based positions in the list
+    std::vector<int32_t> keptOut;    // positions of the receipts kept out, ascending
+    int64_t workingGoal = 0;         // the goal, raised when a multiple is asked for
 };
 
 // Returns the candidates of the first calculation on amounts.
@@ -65,8 +65,9 @@ BundlingResult greedyInstead(BundlingResult greedy, const Selection& selection,
                              const std::vector<int32_t>& amounts, int64_t planBound) {
     int64_t bound = planBound;
     if (withinPlannersReach(greedy, selection)) {
-        std::stable_sort(greedy.bundles.begin(), greedy.bundles.end(),
-                         [](const Bundle& a, const Bundle& b) { return excessOf(a) < excessOf(b); });
+        std::stable_sort(
+            greedy.bundles.begin(), greedy.bundles.end(),
+            [](const Bundle& a, const Bundle& b) { return excessOf(a) < excessOf(b); });
     } else {
         // The loop's bundles then answer a larger question than the plan's bound.
         bound = std::max(planBound, totalBound(amounts, selection.workingGoal));

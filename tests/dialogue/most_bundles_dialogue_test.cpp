@@ -34,8 +34,8 @@ TEST(MostBundlesDialogue, ReportsThePlansFirstBundleEachCalculation) {
     // The least-excess loop takes 100 + 550 + 350 first and ends with two bundles; the plan
     // makes three.
     TempFile file("800, 100, 900, 550, 350, 650\n");
-    const std::vector<std::string> threeCalculations = {"", "N", "N", "", "N", "N", "",
-                                                         "N", "N", "", "N"};
+    const std::vector<std::string> threeCalculations = {"", "N", "N", "", "N", "N",
+                                                        "", "N", "N", "", "N"};
     const std::vector<StrategyRun> runs = {
         {"least excess",
          Strategy::LeastExcess,

@@ -68,10 +68,11 @@ const GoodCase kGoodCases[] = {
      with(Expected{}, [](Expected& e) { e.strategy = Strategy::MostBundles; })},
     {"most bundles and a transcript for the session",
      {"--transcript", "session.txt", "--strategy=most-bundles"},
-     with(Expected{}, [](Expected& e) {
-         e.strategy = Strategy::MostBundles;
-         e.transcript = "session.txt";
-     })},
+     with(Expected{},
+          [](Expected& e) {
+              e.strategy = Strategy::MostBundles;
+              e.transcript = "session.txt";
+          })},
     {"least excess named for the session", {"--strategy", "least-excess"}, Expected{}},
     {"goal and a file", {"--goal", "100", "receipts.txt"}, bundle(100, "receipts.txt")},
     {"goal with equals", {"--goal=100", "receipts.txt"}, bundle(100, "receipts.txt")},

@@ -286,8 +286,10 @@ TEST(CsvOutput, MostBundlesCarriesTheBoundAndTheProofOnEveryRow) {
         result.upperBound = 1;
         result.provenOptimal = c.proven;
         const std::string f = c.figures;
-        EXPECT_EQ(formatCsv(result), "position,amount,bundle,upper_bound,proven_optimal\n"
-                                     "1,30,1" + f + "2,50," + f + "3,70,1" + f + "4,40," + f);
+        EXPECT_EQ(formatCsv(result),
+                  "position,amount,bundle,upper_bound,proven_optimal\n"
+                  "1,30,1" +
+                      f + "2,50," + f + "3,70,1" + f + "4,40," + f);
     }
 }
 
