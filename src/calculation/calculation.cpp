@@ -1,11 +1,14 @@
 #include "calculation/calculation.h"
 
+#include <limits>
 #include <string_view>
+#include <vector>
 
 #include "calculation/progress_screen.h"
 #include "console/console.h"
 #include "console/number_field.h"
 #include "console/prompts.h"
+#include "search/most_bundles.h"
 #include "search/search.h"
 
 namespace {
@@ -59,4 +62,47 @@ void searchCombination(const ReceiptList& receipts, CandidateList& candidates,
                           search)) {
         printText(kNothingToCalculate, PrintEnding::Newline);
     }
+}
+
+void planCombination(const ReceiptList& receipts, CandidateList& candidates,
+                     ReceiptState& receiptState, int64_t& workingGoal, int64_t& chosenSum,
+                     std::string& startTime, std::string& endTime) {
+    // The plan selects and raises again from the goal as it stood before the questions.
+    const int64_t askedGoal = workingGoal;
+    const GoalAnswers answers =
+        prepareCandidates(receipts, candidates, receiptState, workingGoal, chosenSum);
+    ProgressScreen screen(startTime, endTime);
+    if (candidates.candidateCount < 1) {
+        printText(kNothingToCalculate, PrintEnding::Newline);
+        return;
+    }
+    BundlingResult plan;
+    if (askedGoal <= std::numeric_limits<int32_t>::max()) {
+        screen.opening(workingGoal < chosenSum - workingGoal ? SearchMethod::Add
+                                                             : SearchMethod::Del);
+        const std::vector<int32_t> amounts(receipts.amounts.begin() + 1,
+                                           receipts.amounts.begin() + 1 + receipts.count);
+        plan = bundleMostBundles(amounts, static_cast<int32_t>(askedGoal), answers);
+    }
+    if (plan.bundles.empty()) {
+        searchCandidates(receipts, candidates, receiptState, workingGoal, chosenSum, screen);
+        return;
+    }
+    const Bundle& first = plan.bundles.front();
+    ReceiptState marked = receiptState;
+    size_t next = 0;  // the next of first's ascending positions
+    for (int32_t k = 1; k <= candidates.candidateCount; ++k) {
+        const int32_t position = candidates.receiptPos[k];
+        const bool chosen = next < first.positions.size() && first.positions[next] == position;
+        if (chosen) ++next;
+        marked[position] = chosen ? k : -k;
+    }
+    // A bundle with a receipt that this calculation keeps out is no choice of its candidates.
+    if (next != first.positions.size()) {
+        searchCandidates(receipts, candidates, receiptState, workingGoal, chosenSum, screen);
+        return;
+    }
+    receiptState = marked;
+    chosenSum = first.sum;
+    screen.finished();
 }

@@ -1,23 +1,16 @@
-// The strategies that the command line can hand its receipts to, each on the calculation core.
-// A strategy that the option parser takes but this version does not hold is refused here, in
-// one place, before any input is read.
+// The strategies that the command line can hand its receipts to, each on the calculation core:
+// the least-excess loop of calculations, and the most-bundles plan.
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "search/bundle.h"
 #include "search/search_observer.h"
 
-// Returns the one line (without the program name) that refuses a strategy this version does not
-// hold, or nothing when the strategy is built in.
-std::optional<std::string> unbuiltStrategy(Strategy strategy);
-
-// Returns the bundling of the amounts for the goal by the strategy, telling every search's steps
-// to observer (none when null). Throws TooManyReceipts for more than 1001 amounts, and
-// std::invalid_argument for a strategy that unbuiltStrategy refuses.
+// Returns the bundling of the amounts for the goal by the strategy, telling the least-excess
+// searches' steps to observer (none when null; the plan counts its work in steps of its own and
+// tells nothing). Throws TooManyReceipts for more than 1001 amounts.
 BundlingResult bundleWithStrategy(const std::vector<int32_t>& amounts, int32_t goal,
                                   GoalAnswers answers, Strategy strategy,
                                   SearchObserver* observer = nullptr);

@@ -6,7 +6,7 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    R"(Usage: receipt-bundler [--transcript FILE]
+    R"(Usage: receipt-bundler [--strategy NAME] [--transcript FILE]
        receipt-bundler --goal N [OPTIONS] [FILE]
        receipt-bundler --help | --version
 
@@ -26,6 +26,9 @@ bundle is the last. Then it asks whether to go on with a new goal and a new
 file.
 
   --transcript FILE   also write the plain transcript of the session to FILE
+  --strategy NAME     least-excess (default) or most-bundles: each
+                      calculation plans the most bundles that the receipts
+                      allow and shows the plan's first bundle
 
 With --goal, no questions: FILE (standard input for - or no FILE) is
 bundled as the session would with the same answers, and the bundles are
@@ -40,8 +43,10 @@ terminal, and clears it when done.
                       part, exact multiples aside (the second answered Yes)
   --strategy NAME     least-excess (default): each bundle with the least
                       excess, then the rest again; most-bundles: as many
-                      bundles as the receipts allow (not built into this
-                      version yet: refused with status 2)
+                      bundles as the receipts allow, least excess first,
+                      never fewer than least-excess makes; the output
+                      adds an upper bound on the bundles any plan makes
+                      and whether the plan is proven the most
   --format NAME       text (default), json or csv
   --csv COLUMN        read FILE as CSV with a header row; COLUMN is a
                       header name or a number counted from 1
@@ -207,7 +212,7 @@ std::optional<UsageError> takeOption(Seen& seen, const OptionSpec& spec, std::st
                 return UsageError{"unknown strategy " + quoted(value) +
                                   " (least-excess or most-bundles)"};
             }
-            break;
+            return std::nullopt;
         case Option::Transcript:
             if (value.empty()) return UsageError{"option '--transcript' needs a file name"};
             line.transcript = std::string(value);

@@ -63,8 +63,9 @@ struct StreamTranscript : TranscriptDisplay {
 
 // Runs the dialogue on the real terminal where standard input or output is one, else on the
 // plain stream and transcript; each side is chosen on its own. With a transcript file, the
-// plain transcript also goes there. Returns the exit status.
-int runSession(std::FILE* transcriptFile, const std::string& transcriptPath) {
+// plain transcript also goes there. Each calculation goes by the strategy. Returns the exit
+// status.
+int runSession(std::FILE* transcriptFile, const std::string& transcriptPath, Strategy strategy) {
     // Every way out of this function passes the terminal's destructor; the signals that end the
     // program restore the terminal in the platform's handlers instead.
     std::unique_ptr<PlatformTerminal> terminal = openPlatformTerminal();
@@ -96,7 +97,7 @@ int runSession(std::FILE* transcriptFile, const std::string& transcriptPath) {
         status = kExitInternalError;
     };
     try {
-        status = runProgram();
+        status = runProgram(strategy);
     } catch (const std::exception& error) {
         failWith(error);
     }
@@ -129,14 +130,14 @@ int runSession(std::FILE* transcriptFile, const std::string& transcriptPath) {
 }
 
 // The dialogue with --transcript FILE: the file is created before the first screen.
-int runSessionWithTranscript(const std::string& path) {
+int runSessionWithTranscript(const std::string& path, Strategy strategy) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         std::fprintf(stderr, "receipt-bundler: cannot create '%s': %s\n", path.c_str(),
                      std::strerror(errno));
         return kExitBadInputFile;
     }
-    int status = runSession(file, path);
+    int status = runSession(file, path, strategy);
     if (std::fclose(file) != 0 && status != kExitInternalError) {
         std::fprintf(stderr, "receipt-bundler: cannot write the transcript '%s': %s\n",
                      path.c_str(), std::strerror(errno));
@@ -159,15 +160,6 @@ BundlingResult bundleOnTheCore(const std::vector<int32_t>& amounts, int32_t goal
     return bundleWithStrategy(amounts, goal, answers, strategy, &progress);
 }
 
-// A bundling by a strategy that this version does not hold is refused before its input is read.
-int runBundling(const CommandLine& line) {
-    if (const std::optional<std::string> refusal = unbuiltStrategy(line.strategy)) {
-        writeWhole(STDERR_FILENO, std::string(kProgramName) + ": " + *refusal + "\n");
-        return kExitBadArguments;
-    }
-    return runCommand(line, bundleOnTheCore, RB_VERSION, CommandStreams{});
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,9 +168,8 @@ int main(int argc, char** argv) {
     if (const UsageError* error = std::get_if<UsageError>(&parsed))
         return reportUsageError(*error, CommandStreams{});
     const CommandLine& line = std::get<CommandLine>(parsed);
-    if (line.action == CommandAction::Bundle) return runBundling(line);
     if (line.action != CommandAction::Dialogue)
         return runCommand(line, bundleOnTheCore, RB_VERSION, CommandStreams{});
-    if (line.transcript) return runSessionWithTranscript(*line.transcript);
-    return runSession(nullptr, "");
+    if (line.transcript) return runSessionWithTranscript(*line.transcript, line.strategy);
+    return runSession(nullptr, "", line.strategy);
 }

@@ -27,6 +27,7 @@ struct RunState {
     int64_t restSum = 0;      // what the last report left
     std::string startTime;    // time of day when the last search started
     std::string endTime;      // and when it ended
+    Strategy strategy = Strategy::LeastExcess;  // how each calculation chooses its bundle
 };
 
 // Asks for the goal until it is at least 1: the calculation divides by it, and the loop over
@@ -45,8 +46,13 @@ void calculateUntilBelowGoal(RunState& run) {
     run.restSum = run.goal;
     while (run.restSum >= run.goal) {
         reviewReceipts(run.receipts);
-        searchCombination(run.receipts, run.candidates, run.receiptState, run.workingGoal,
-                          run.chosenSum, run.startTime, run.endTime);
+        if (run.strategy == Strategy::MostBundles) {
+            planCombination(run.receipts, run.candidates, run.receiptState, run.workingGoal,
+                            run.chosenSum, run.startTime, run.endTime);
+        } else {
+            searchCombination(run.receipts, run.candidates, run.receiptState, run.workingGoal,
+                              run.chosenSum, run.startTime, run.endTime);
+        }
         run.restSum = reportResult(run.receipts, run.receiptState, run.workingGoal, run.chosenSum,
                                    run.startTime, run.endTime);
         // A calculation without a bundle would make none again on the same rest: receipts kept
@@ -61,10 +67,11 @@ void calculateUntilBelowGoal(RunState& run) {
 
 }  // namespace
 
-int runProgram() {
+int runProgram(Strategy strategy) {
     try {
         setScreenSize(kScreenColumns, kScreenRows);
         RunState run;
+        run.strategy = strategy;
         do {
             run.goal = askGoal();
             run.workingGoal = run.goal;

@@ -222,10 +222,19 @@ std::string formatCsv(const BundlingResult& result) {
     std::stable_sort(rows.begin(), rows.end(),
                      [](const Row& a, const Row& b) { return a.position < b.position; });
 
-    std::string out = "position,amount,bundle\n";
+    // A plan's two figures belong to the whole run; each row repeats them so that the table
+    // stays one table for a spreadsheet.
+    std::string figures;
+    std::string out = "position,amount,bundle";
+    if (result.strategy == Strategy::MostBundles) {
+        out += ",upper_bound,proven_optimal";
+        figures = "," + (result.upperBound ? std::to_string(*result.upperBound) : "") + "," +
+                  (result.provenOptimal ? (*result.provenOptimal ? "true" : "false") : "");
+    }
+    out += "\n";
     for (const Row& row : rows)
         out += std::to_string(row.position) + "," + std::to_string(row.amount) + "," +
-               csvQuoted(row.bundle) + "\n";
+               csvQuoted(row.bundle) + figures + "\n";
     return out;
 }
 

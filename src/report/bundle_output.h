@@ -26,7 +26,8 @@ std::string formatText(const BundlingResult& result);
 // Returns the result as one JSON document with exact integers, ending with a newline.
 std::string formatJson(const BundlingResult& result);
 // Returns the CSV: a header, then per receipt in position order its position, its amount and
-// its bundle number (empty when left over, kCsvKeptOut when kept out); LF line ends.
+// its bundle number (empty when left over, kCsvKeptOut when kept out); for most bundles, two
+// more columns carry the upper bound and whether the plan is proven the most. LF line ends.
 std::string formatCsv(const BundlingResult& result);
 // Returns the field as RFC 4180 writes it: in double quotes, doubled inside, when it holds a
 // comma, a double quote, a CR or an LF; otherwise as it is.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The executable's own part of a bundling: a strategy this version does not hold is refused
-# before any input is read, and a file of more than 1001 receipts is bad input data. Each
-# failure is one line on standard error, nothing on standard output, and its own status.
+# The executable's own part of a bundling: both strategies run, a missing file is refused as
+# such, and a file of more than 1001 receipts is bad input data. Each failure is one line on
+# standard error, nothing on standard output, and its own status.
 # Usage: bundling_statuses_test.sh <executable>
 set -euo pipefail
 
@@ -35,11 +35,12 @@ check() {
     fi
 }
 
-check "most bundles" 2 "receipt-bundler: --strategy most-bundles is not built into this version" \
-    --goal 100 --strategy most-bundles receipts.txt
-check "most bundles of a missing file" 2 \
-    "receipt-bundler: --strategy most-bundles is not built into this version" \
+check "most bundles" 0 "" --goal 100 --strategy most-bundles receipts.txt
+check "most bundles of a missing file" 5 \
+    "receipt-bundler: cannot open 'missing.txt': No such file or directory" \
     --goal 100 --strategy=most-bundles missing.txt
+input=over.txt check "most bundles of 1002 receipts" 4 \
+    "receipt-bundler: standard input: more than 1001 receipts" --goal 1000 --strategy most-bundles
 check "least excess by name" 0 "" --goal 100 --strategy least-excess receipts.txt
 check "1002 receipts" 4 "receipt-bundler: over.txt: more than 1001 receipts" --goal 1000 over.txt
 input=over.txt check "1002 receipts from standard input" 4 \

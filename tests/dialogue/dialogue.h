@@ -24,14 +24,15 @@ struct DialogueResult {
 // The time of day that every search reports in these tests.
 inline constexpr const char* kFixedTime = "12:34:56";
 
-// Runs the program on the scripted lines with a fixed clock.
-inline DialogueResult runDialogue(const std::vector<std::string>& lines) {
+// Runs the program on the scripted lines with a fixed clock, each calculation by the strategy.
+inline DialogueResult runDialogue(const std::vector<std::string>& lines,
+                                  Strategy strategy = Strategy::LeastExcess) {
     DialogueResult result;
     ScriptedKeyboard keyboard(lines);
     TranscriptDisplay display([&](std::string_view text) { result.transcript.append(text); });
     resetConsole(&keyboard, &display);
     console().clock = [] { return std::string(kFixedTime); };
-    result.status = runProgram();
+    result.status = runProgram(strategy);
     display.finish(console().screen);
     result.screen = console().screen;
     resetConsole(nullptr, nullptr);

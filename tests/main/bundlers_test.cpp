@@ -1,5 +1,5 @@
-// The strategies of the command line: the built-in one is the core's whole loop of
-// calculations, and one that this version does not hold is refused, never run half-way.
+// The strategies of the command line: each is the core's function for it, with the same
+// answers.
 #include "main/bundlers.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "report/bundle_output.h"
 #include "search/bundling.h"
+#include "search/most_bundles.h"
 
 namespace {
 
@@ -25,25 +27,28 @@ bool sameBundling(const BundlingResult& a, const BundlingResult& b) {
            a.restSum == b.restSum && a.keptOut == b.keptOut;
 }
 
-TEST(Bundlers, OnlyLeastExcessIsBuiltIn) {
+TEST(Bundlers, MostBundlesIsTheCoresPlanWithTheSameAnswers) {
     struct Case {
         const char* name;
-        Strategy strategy;
-        bool refused;
+        std::vector<int32_t> amounts;
+        int32_t goal;
+        GoalAnswers answers;
     };
     const Case cases[] = {
-        {"least excess", Strategy::LeastExcess, false},
-        {"most bundles", Strategy::MostBundles, true},
+        {"plan beats the loop", {60, 50, 50, 40, 1}, 100, {false, false}},
+        {"kept out", {30, 120, 50, 200, 70}, 100, {false, false}},
+        {"raised goal", {30, 80, 45, 95, 60, 70, 250}, 100, {true, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<std::string> refusal = unbuiltStrategy(c.strategy);
-        EXPECT_EQ(refusal.has_value(), c.refused);
-        if (c.refused) {
-            EXPECT_EQ(*refusal, "--strategy most-bundles is not built into this version");
-            EXPECT_THROW(bundleWithStrategy({30, 50, 70, 40}, 100, {}, c.strategy),
-                         std::invalid_argument);
-        }
+        const BundlingResult wired =
+            bundleWithStrategy(c.amounts, c.goal, c.answers, Strategy::MostBundles);
+        const BundlingResult core = bundleMostBundles(c.amounts, c.goal, c.answers);
+        EXPECT_TRUE(sameBundling(wired, core));
+        EXPECT_EQ(wired.strategy, Strategy::MostBundles);
+        EXPECT_EQ(wired.upperBound, core.upperBound);
+        EXPECT_EQ(wired.provenOptimal, core.provenOptimal);
+        EXPECT_FALSE(wired.bundles.empty());
     }
 }
 
@@ -70,9 +75,11 @@ TEST(Bundlers, LeastExcessIsTheCoresLoopWithTheSameAnswers) {
 }
 
 TEST(Bundlers, MoreThan1001ReceiptsAreRefused) {
-    EXPECT_THROW(
-        bundleWithStrategy(std::vector<int32_t>(1002, 100), 1000, {}, Strategy::LeastExcess),
-        TooManyReceipts);
+    for (const Strategy strategy : {Strategy::LeastExcess, Strategy::MostBundles}) {
+        SCOPED_TRACE(strategyName(strategy));
+        EXPECT_THROW(bundleWithStrategy(std::vector<int32_t>(1002, 100), 1000, {}, strategy),
+                     TooManyReceipts);
+    }
 }
 
 }  // namespace

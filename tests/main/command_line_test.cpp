@@ -63,6 +63,17 @@ const GoodCase kGoodCases[] = {
     {"transcript with equals",
      {"--transcript=session.txt"},
      with(Expected{}, [](Expected& e) { e.transcript = "session.txt"; })},
+    {"most bundles for the session",
+     {"--strategy", "most-bundles"},
+     with(Expected{}, [](Expected& e) { e.strategy = Strategy::MostBundles; })},
+    {"most bundles and a transcript for the session",
+     {"--transcript", "session.txt", "--strategy=most-bundles"},
+     with(Expected{},
+          [](Expected& e) {
+              e.strategy = Strategy::MostBundles;
+              e.transcript = "session.txt";
+          })},
+    {"least excess named for the session", {"--strategy", "least-excess"}, Expected{}},
     {"goal and a file", {"--goal", "100", "receipts.txt"}, bundle(100, "receipts.txt")},
     {"goal with equals", {"--goal=100", "receipts.txt"}, bundle(100, "receipts.txt")},
     {"file before the goal", {"receipts.txt", "--goal", "100"}, bundle(100, "receipts.txt")},
@@ -222,9 +233,6 @@ const BadCase kBadCases[] = {
     {"csv without a goal",
      {"--csv", "amount"},
      "receipt-bundler: option '--csv' needs '--goal'; try 'receipt-bundler --help'"},
-    {"strategy without a goal",
-     {"--strategy", "least-excess"},
-     "receipt-bundler: option '--strategy' needs '--goal'; try 'receipt-bundler --help'"},
     {"transcript with a goal",
      {"--goal", "5", "--transcript", "t.txt"},
      "receipt-bundler: option '--transcript' is for the session, not with '--goal'; try "

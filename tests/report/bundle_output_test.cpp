@@ -269,6 +269,30 @@ TEST(CsvOutput, OneRowPerReceiptInFileOrder) {
               "4,40,\n");
 }
 
+TEST(CsvOutput, MostBundlesCarriesTheBoundAndTheProofOnEveryRow) {
+    struct Case {
+        const char* name;
+        bool proven;
+        const char* figures;
+    };
+    const Case cases[] = {
+        {"proven", true, ",1,true\n"},
+        {"not proven", false, ",1,false\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BundlingResult result = typicalRun();
+        result.strategy = Strategy::MostBundles;
+        result.upperBound = 1;
+        result.provenOptimal = c.proven;
+        const std::string f = c.figures;
+        EXPECT_EQ(formatCsv(result),
+                  "position,amount,bundle,upper_bound,proven_optimal\n"
+                  "1,30,1" +
+                      f + "2,50," + f + "3,70,1" + f + "4,40," + f);
+    }
+}
+
 TEST(CsvOutput, FieldsAreQuotedAsTheRfcWants) {
     struct Case {
         const char* name;

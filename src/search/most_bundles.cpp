@@ -1,0 +1,120 @@
+#include "search/most_bundles.h"
+
+#include <algorithm>
+
+#include "search/bin_covering.h"
+#include "search/bundling.h"
+#include "search/search.h"
+
+namespace {
+
+// The selection of one calculation over the whole list, and the goal it leaves.
+struct Selection {
+    std::vector<int64_t> amounts;    // the candidates' amounts, in list order
+    std::vector<int32_t> positions;  // their 1-based positions in the list
+    std::vector<int32_t> keptOut;    // positions of the receipts kept out, ascending
+    int64_t workingGoal = 0;         // the goal, raised when a multiple is asked for
+};
+
+// Returns the candidates of the first calculation on amounts.
+Selection selectFromList(const std::vector<int32_t>& amounts, int32_t goal, GoalAnswers answers) {
+    ReceiptList receipts;
+    for (const int32_t amount : amounts)
+        receipts.amounts[++receipts.count] = amount;
+    CandidateList candidates;
+    ReceiptState receiptState{};
+    Selection selection;
+    selection.workingGoal = goal;
+    int64_t candidateTotal = 0;
+    selectCandidates(receipts, answers, candidates, receiptState, selection.workingGoal,
+                     candidateTotal);
+    for (int32_t k = 1; k <= candidates.candidateCount; ++k) {
+        selection.amounts.push_back(candidates.amounts[k]);
+        selection.positions.push_back(candidates.receiptPos[k]);
+    }
+    for (int32_t i = 1; i <= receipts.count; ++i)
+        if (isExcluded(receiptState[i])) selection.keptOut.push_back(i);
+    return selection;
+}
+
+// Returns whether every bundle of the least-excess loop is one that the planner could have
+// made: its goal is the planner's and its receipts are candidates. With a raised goal the
+// later calculations of that loop select again and may take receipts the first one kept out.
+bool withinPlannersReach(const BundlingResult& greedy, const Selection& selection) {
+    for (const Bundle& bundle : greedy.bundles) {
+        if (bundle.goal != selection.workingGoal) return false;
+        for (const int32_t position : bundle.positions)
+            if (!std::binary_search(selection.positions.begin(), selection.positions.end(),
+                                    position))
+                return false;
+    }
+    return true;
+}
+
+// Returns the number of bundles of the goal that the positive amounts could make at most.
+int64_t totalBound(const std::vector<int32_t>& amounts, int64_t goal) {
+    int64_t positive = 0;
+    for (const int32_t amount : amounts)
+        if (amount > 0) positive += amount;
+    return positive / goal;
+}
+
+// Returns the least-excess loop's result in the place of a plan with fewer bundles, with a
+// bound that holds for its bundles too.
+BundlingResult greedyInstead(BundlingResult greedy, const Selection& selection,
+                             const std::vector<int32_t>& amounts, int64_t planBound) {
+    int64_t bound = planBound;
+    if (withinPlannersReach(greedy, selection)) {
+        std::stable_sort(
+            greedy.bundles.begin(), greedy.bundles.end(),
+            [](const Bundle& a, const Bundle& b) { return excessOf(a) < excessOf(b); });
+    } else {
+        // The loop's bundles then answer a larger question than the plan's bound.
+        bound = std::max(planBound, totalBound(amounts, selection.workingGoal));
+    }
+    const auto count = static_cast<int64_t>(greedy.bundles.size());
+    greedy.strategy = Strategy::MostBundles;
+    greedy.upperBound = std::max(bound, count);
+    greedy.provenOptimal = count >= bound;
+    return greedy;
+}
+
+}  // namespace
+
+BundlingResult bundleMostBundles(const std::vector<int32_t>& amounts, int32_t goal,
+                                 GoalAnswers answers) {
+    // The least-excess loop checks the list and the goal, and is the floor of the plan.
+    BundlingResult greedy = bundleLeastExcess(amounts, goal, answers);
+    const Selection selection = selectFromList(amounts, goal, answers);
+    const CoveringPlan plan = planMostBundles(selection.amounts, selection.workingGoal);
+    if (greedy.bundles.size() > plan.groups.size())
+        return greedyInstead(std::move(greedy), selection, amounts, plan.upperBound);
+
+    BundlingResult result;
+    result.strategy = Strategy::MostBundles;
+    result.goal = goal;
+    result.total = greedy.total;
+    result.upperBound = plan.upperBound;
+    result.provenOptimal = plan.provenOptimal;
+    result.keptOut = selection.keptOut;
+    std::vector<bool> taken(amounts.size() + 1, false);
+    for (const std::vector<int32_t>& group : plan.groups) {
+        Bundle bundle;
+        bundle.goal = selection.workingGoal;
+        for (const int32_t index : group) {
+            const int32_t position = selection.positions[static_cast<size_t>(index)];
+            bundle.positions.push_back(position);
+            bundle.amounts.push_back(amounts[static_cast<size_t>(position - 1)]);
+            bundle.sum += amounts[static_cast<size_t>(position - 1)];
+            taken[static_cast<size_t>(position)] = true;
+        }
+        result.bundles.push_back(std::move(bundle));
+    }
+    for (int32_t position = 1; position <= static_cast<int32_t>(amounts.size()); ++position) {
+        if (taken[static_cast<size_t>(position)]) continue;
+        result.restPositions.push_back(position);
+        result.restAmounts.push_back(amounts[static_cast<size_t>(position - 1)]);
+        result.restSum += amounts[static_cast<size_t>(position - 1)];
+    }
+    return result;
+}
