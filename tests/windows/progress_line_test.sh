@@ -9,11 +9,13 @@ wine_run=$2
 linux_exe=${3:-}
 [ -x "$linux_exe" ] || { echo "FAIL: no Linux build given to compare with ('$linux_exe')"; exit 1; }
 
-# 26 receipts, one of them below 0 (so the literal enumeration runs), all even against an odd
-# goal above half the total (the del method, no exact pass): over a second of searching.
-printf '%s\n' 1076 1762 -1266 586 218 1126 1992 256 1282 298 1148 360 1574 1666 1800 494 \
-    586 1616 1618 318 978 296 812 1116 228 670 >"$work/long.txt"
-goal=11305
+# 26 receipts, nineteen of them refunds whose partial sums all differ (too many for the fast
+# search, so the literal enumeration runs), all even against an odd goal above half the total
+# (the del method, no exact pass): over a second of searching.
+printf '%s\n' -2 -4 -8 -16 -32 -64 -128 -256 -512 -1024 -2048 -4096 -8192 -16384 -32768 \
+    -65536 -131072 -262144 -524288 700002 700010 700020 700100 700200 701000 702000 \
+    >"$work/long.txt"
+goal=1927379
 "$linux_exe" --goal $goal "$work/long.txt" >"$work/linux.txt" || fail "the Linux build failed"
 
 cd "$work" || exit 1
