@@ -265,6 +265,18 @@ int64_t linearBound(const Types& types, int64_t goal,
     // types in the basis update; long lists get fewer rounds so that the bound stays cheap.
     const int64_t perRound = static_cast<int64_t>(m * m) + units * target;
     rounds = std::min(rounds, std::max<int64_t>(1, kMaxBoundWork / perRound));
+    // A type whose slack is in the basis has the price 0, and each round brings in at most one
+    // bin, so at least m - rounds types stay free. When even the smallest m - rounds types
+    // together reach the goal, the cheapest bin costs 0 in every round and no bound can come
+    // out: on long lists of distinct amounts that is the usual case, and the rounds are saved.
+    if (rounds < static_cast<int64_t>(m)) {
+        int64_t freeSum = 0;
+        for (size_t t = static_cast<size_t>(rounds); t < m; ++t) {
+            const size_t smallest = m - 1 - (t - static_cast<size_t>(rounds));
+            freeSum += types.value[smallest] * types.count[smallest];
+            if (freeSum >= goal) return INT64_MAX;
+        }
+    }
 
     // basis[i]: the variable of row i, -1 - t for the slack of type t, else a column number.
     std::vector<std::vector<int32_t>> columns;
