@@ -23,6 +23,12 @@ constexpr int64_t kMaxPricingCells = int64_t{3} << 20;
 // All rounds of the linear-programming bound together may cost about this many cells.
 constexpr int64_t kMaxBoundWork = 1'000'000'000;
 
+// The linear-programming bound works on at most this many types of values (see linearBound).
+constexpr size_t kMaxBoundTypes = 150;
+
+// How far the prices of the linear-programming bound are drawn toward the best ones so far.
+constexpr double kSmoothing = 0.7;
+
 // Returns a / b rounded up, for a of 0 or more and b of 1 or more, without overflow.
 int64_t ceilDiv(int64_t a, int64_t b) {
     return a / b + (a % b != 0 ? 1 : 0);
@@ -245,20 +251,54 @@ std::pair<double, std::vector<int32_t>> priceCover(const Types& types, int64_t g
 }
 
 // The bound of the configuration linear program: any prices with every bin costing at least 1
-// bound the number of bins by the total price. The revised simplex method finds good prices
-// from bins that the pricing table supplies; every round's prices, scaled so the cheapest bin
+// bound the number of bins by the total price (Farley). The revised simplex method starts from
+// the seed bins (the plan's own) and takes further bins from the pricing table; every round's
+// prices, scaled so the cheapest bin
 // costs 1, give a valid bound whether or not the method has finished. Stops once the bound is
 // down to enough; returns INT64_MAX when the pricing table would be too large.
-int64_t linearBound(const Types& types, int64_t goal,
-                    const std::vector<std::vector<int32_t>>& seeds, int64_t rounds,
+int64_t linearBound(const Types& exactTypes, int64_t goal,
+                    const std::vector<std::vector<int32_t>>& exactSeeds, int64_t rounds,
                     int64_t enough) {
+    int64_t scale = 1;
+    while (ceilDiv(goal, scale) > kMaxPricingSums)
+        scale *= 2;
+    // Too many types make every round slow and leave too few rounds: the values are rounded up
+    // to a coarser unit until few enough types remain. A bin of the true values still covers
+    // the goal with the rounded ones, so the bound stays valid, only a little weaker.
+    const auto distinctUnder = [&](int64_t unit) {
+        size_t distinct = 0;
+        int64_t last = -1;
+        for (int64_t v : exactTypes.value) {
+            const int64_t r = ceilDiv(v, unit);
+            if (r != last) ++distinct;
+            last = r;
+        }
+        return distinct;
+    };
+    while (distinctUnder(scale) > kMaxBoundTypes && ceilDiv(goal, scale) > 64)
+        scale *= 2;
+    Types types;
+    std::vector<size_t> typeOf(exactTypes.value.size());
+    for (size_t t = 0; t < exactTypes.value.size(); ++t) {
+        const int64_t r = ceilDiv(exactTypes.value[t], scale) * scale;
+        if (types.value.empty() || types.value.back() != r) {
+            types.value.push_back(r);
+            types.count.push_back(0);
+        }
+        types.count.back() += exactTypes.count[t];
+        typeOf[t] = types.value.size() - 1;
+    }
+    std::vector<std::vector<int32_t>> seeds;
+    for (const auto& exact : exactSeeds) {
+        std::vector<int32_t> seed(types.value.size(), 0);
+        for (size_t t = 0; t < exact.size(); ++t)
+            seed[typeOf[t]] += exact[t];
+        seeds.push_back(std::move(seed));
+    }
     const size_t m = types.value.size();
     int64_t units = 0;
     for (int32_t c : types.count)
         units += c;
-    int64_t scale = 1;
-    while (ceilDiv(goal, scale) > kMaxPricingSums)
-        scale *= 2;
     const int64_t target = ceilDiv(goal, scale);
     if (units * target > kMaxPricingCells || m == 0) return INT64_MAX;
     // A round costs about one cell per item and sum of the pricing table and one per pair of
@@ -281,24 +321,15 @@ int64_t linearBound(const Types& types, int64_t goal,
     std::vector<double> direction(m);
     size_t nextSeed = 0;
     constexpr double kEps = 1e-9;
+    // center: the prices of the best bound so far, scaled so the cheapest bin costs 1.
+    std::vector<double> center;
+    double centerValue = 0;
     for (int64_t round = 0; round < rounds; ++round) {
         for (size_t j = 0; j < m; ++j) {
             double y = 0;
             for (size_t i = 0; i < m; ++i)
                 if (basis[i] >= 0) y += inverse[i * m + j];
             price[j] = y;
-        }
-        std::vector<double> clamped(m);
-        for (size_t j = 0; j < m; ++j)
-            clamped[j] = std::max(0.0, price[j]);
-        auto [cheapest, bin] = priceCover(types, goal, scale, clamped);
-        if (cheapest > kEps) {
-            double totalPrice = 0;
-            for (size_t j = 0; j < m; ++j)
-                totalPrice += clamped[j] * types.count[j];
-            const double bound = std::floor(totalPrice / cheapest + 1e-7);
-            if (bound < 9e18) best = std::min(best, static_cast<int64_t>(bound));
-            if (best <= enough) break;
         }
         // The entering variable: a slack with a negative price, a seed bin that pays, or the
         // cheapest bin when it costs less than 1.
@@ -307,26 +338,53 @@ int64_t linearBound(const Types& types, int64_t goal,
         size_t negative = m;
         for (size_t j = 0; j < m && negative == m; ++j)
             if (price[j] < -kEps) negative = j;
+        std::vector<int32_t> bin;
+        while (negative == m && nextSeed < seeds.size() && bin.empty()) {
+            const auto& seed = seeds[nextSeed++];
+            double c = 0;
+            for (size_t j = 0; j < m; ++j)
+                c += price[j] * seed[j];
+            if (c < 1 - kEps) bin = seed;
+        }
         if (negative < m) {
             entering[negative] = 1.0;
             enteringVar = -1 - static_cast<int64_t>(negative);
         } else {
-            bool found = false;
-            while (nextSeed < seeds.size() && !found) {
-                const auto& seed = seeds[nextSeed++];
-                double c = 0;
+            if (bin.empty()) {
+                std::vector<double> clamped(m);
                 for (size_t j = 0; j < m; ++j)
-                    c += price[j] * seed[j];
-                if (c < 1 - kEps) {
-                    bin = seed;
-                    found = true;
+                    clamped[j] = std::max(0.0, price[j]);
+                // Prices drawn toward the best ones so far (smoothing, after Wentges): the
+                // plain prices of a degenerate basis leave many types free, so the cheapest bin
+                // costs nothing and no bound comes out of them.
+                std::vector<double> probe(m);
+                for (int attempt = 0; attempt < 2 && bin.empty(); ++attempt) {
+                    const double keep = attempt == 0 && !center.empty() ? kSmoothing : 0.0;
+                    for (size_t j = 0; j < m; ++j)
+                        probe[j] =
+                            keep * (center.empty() ? 0.0 : center[j]) + (1 - keep) * clamped[j];
+                    auto [cheapest, cover] = priceCover(types, goal, scale, probe);
+                    if (cheapest > kEps && cheapest < 1e299) {
+                        double totalPrice = 0;
+                        for (size_t j = 0; j < m; ++j)
+                            totalPrice += probe[j] * types.count[j];
+                        const double value = totalPrice / cheapest;
+                        if (center.empty() || value < centerValue) {
+                            centerValue = value;
+                            center = probe;
+                            for (double& y : center)
+                                y /= cheapest;
+                        }
+                        const double bound = std::floor(value + 1e-7);
+                        if (bound < 9e18) best = std::min(best, static_cast<int64_t>(bound));
+                        if (best <= enough) return best;
+                    }
+                    double c = 0;
+                    for (size_t j = 0; j < m; ++j)
+                        c += price[j] * cover[j];
+                    if (c < 1 - kEps) bin = std::move(cover);
                 }
-            }
-            if (!found) {
-                double c = 0;
-                for (size_t j = 0; j < m; ++j)
-                    c += price[j] * bin[j];
-                if (c >= 1 - kEps) break;  // no bin pays: the prices are optimal
+                if (bin.empty()) break;  // no bin pays at the plain prices: they are optimal
             }
             for (size_t j = 0; j < m; ++j)
                 entering[j] = bin[j];
@@ -526,8 +584,8 @@ constexpr size_t kMaxBalanceItems = 16;
 // Returns the split of values (at most kMaxBalanceItems) into two bins with the least
 // shortfall cost whose first sum is neither avoidA nor avoidB, as a mask of the first bin, or
 // 0 when every split gives one of those sums; the first value always stays in the first bin.
-uint32_t bestSplit(const std::vector<int64_t>& values, int64_t total, int64_t goal,
-                   int64_t avoidA, int64_t avoidB, int64_t& firstSum, double& cost) {
+uint32_t bestSplit(const std::vector<int64_t>& values, int64_t total, int64_t goal, int64_t avoidA,
+                   int64_t avoidB, int64_t& firstSum, double& cost) {
     const size_t m = values.size();
     uint32_t bestMask = 0;
     // Gray code order changes one value per mask, so each sum costs one addition.
@@ -557,8 +615,8 @@ uint32_t bestSplit(const std::vector<int64_t>& values, int64_t total, int64_t go
 // most, or raises it least, while a few recent partners rest. Returns the bins with what each
 // can spare taken out again, or an empty plan when no partner is left or the steps run out;
 // adds the splits it weighed to steps.
-ItemPlan coverWithBins(const Items& items, const ItemPlan& start, int64_t bins,
-                       int64_t stepLimit, int64_t& steps) {
+ItemPlan coverWithBins(const Items& items, const ItemPlan& start, int64_t bins, int64_t stepLimit,
+                       int64_t& steps) {
     const size_t n = items.value.size();
     const size_t k = static_cast<size_t>(bins);
     const int64_t goal = items.goal;
@@ -609,8 +667,7 @@ ItemPlan coverWithBins(const Items& items, const ItemPlan& start, int64_t bins,
             int64_t first = 0;
             double after = 0;
             // The same two sums again would change nothing.
-            const uint32_t mask =
-                bestSplit(values, total, goal, sums[low], sums[b], first, after);
+            const uint32_t mask = bestSplit(values, total, goal, sums[low], sums[b], first, after);
             steps += int64_t{1} << (values.size() - 1);
             if (mask == 0) continue;
             const double gain = before - after;
@@ -979,7 +1036,8 @@ ItemOutcome planItems(const Items& items, const CoveringLimits& limits) {
     int64_t balanceSpent = 0;
     if (total <= INT64_MAX / 4)
         while (count() < out.bound && balanceSpent < limits.balanceSteps) {
-            ItemPlan more = coverWithBins(items, best, count() + 1, limits.balanceSteps, balanceSpent);
+            ItemPlan more =
+                coverWithBins(items, best, count() + 1, limits.balanceSteps, balanceSpent);
             if (more.bins.empty()) break;
             best = std::move(more);
         }

@@ -269,6 +269,40 @@ TEST(BinCovering, LargeListsGiveSoundRepeatablePlans) {
     }
 }
 
+// Lists with more distinct amounts than the linear-programming bound prices one by one, so it
+// rounds them into fewer types: the bound, alone or in the plan, is never below a plan's count.
+TEST(BinCovering, RoundedBoundNeverFallsBelowAPlan) {
+    struct Shape {
+        const char* name;
+        int32_t n;
+        int64_t low, high, goal;
+    };
+    const Shape shapes[] = {
+        {"400 receipts", 400, 100, 9999, 10000},
+        {"250 wide amounts", 250, 1, 1000003, 1000003},
+        {"500 amounts near half the goal", 500, 4000, 6500, 10000},
+    };
+    std::mt19937_64 random(1317);
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        std::uniform_int_distribution<int64_t> draw(shape.low, shape.high);
+        for (int round = 0; round < 2; ++round) {
+            std::vector<int64_t> amounts(static_cast<size_t>(shape.n));
+            for (int64_t& a : amounts)
+                a = draw(random);
+            const CoveringLimits limits{.searchSteps = 200'000,
+                                        .excessSteps = 100'000,
+                                        .poolSteps = 200'000,
+                                        .boundSteps = 400};
+            const CoveringPlan plan = planMostBundles(amounts, shape.goal, limits);
+            expectSound(plan, amounts, shape.goal);
+            const int64_t count = static_cast<int64_t>(plan.groups.size());
+            EXPECT_GE(plan.upperBound, count);
+            EXPECT_GE(coveringUpperBound(amounts, shape.goal, 400), count);
+        }
+    }
+}
+
 TEST(LeastExcessSubset, FindsTheLeastSumThatReachesTheGoal) {
     std::mt19937_64 random(7);
     struct Shape {
