@@ -5,18 +5,10 @@
 # Usage: bundling_statuses_test.sh <executable>
 set -euo pipefail
 
-executable="$(realpath "$1")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$(dirname "$0")/setup.sh" "$1"
 printf '30,50,70,40\n' >receipts.txt
 seq 1002 | tr '\n' ' ' >over.txt
 seq 1001 | tr '\n' ' ' >full.txt
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 # name | expected status | expected line on standard error ('' for none) | arguments...
 # Standard input is the file named by $input, /dev/null unless set.

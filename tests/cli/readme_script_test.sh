@@ -9,28 +9,11 @@
 # Usage: readme_script_test.sh <executable>
 set -euo pipefail
 
-executable="$(realpath "$1")"
-readme="$(cd "$(dirname "$0")/../.." && pwd)/README.md"
-[ -f "$readme" ] || { echo "missing README: $readme" >&2; exit 1; }
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export LC_ALL=C
+source "$(dirname "$0")/readme_blocks.sh" "$1"
 
 # The lines of the blocks, one stream; the fences themselves and the text between are left out.
-awk '
-    /^<!-- script:begin -->$/ { region++; inside = 1; next }
-    /^<!-- script:end -->$/   { inside = 0; next }
-    !inside                   { next }
-    /^```/                    { block = !block; next }
-    block                     { print }
-    END                       { if (region != 1 || block) exit 1 }
-' "$readme" >"$work/blocks.txt" || {
-    echo "README.md needs exactly one script region, with every block closed" >&2
-    exit 1
-}
+readme_blocks script >blocks.txt
 
-cd "$work"
 printf '30,50,70,40\n' >receipts.txt
 cat >export.csv <<'CSV'
 date,shop,amount
@@ -46,28 +29,17 @@ date,shop,amount
 2026-12-02,Corner,abc
 CSV
 
-receipt-bundler() { "$executable" "$@"; }
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
 # Runs one command and compares it with the lines the README shows for it.
 check() {
-    local command=$1 expected=$2 status=0
-    eval "$command" >out.txt 2>err.txt </dev/null || status=$?
+    local command=$1 expected=$2
+    run_command "$command"
     cat out.txt err.txt >actual.txt
-    if ! diff -u --label "README.md: \$ $command" --label "real run" "$expected" actual.txt >&2; then
-        fail "'$command' differs from the README (diff above)"
-    fi
+    compare_with_readme "$command" "$expected" actual.txt
     if grep -q '^receipt-bundler: ' actual.txt; then
-        [ "$status" -ne 0 ] || fail "'$command' reports an error with status 0"
+        [ "$command_status" -ne 0 ] || fail "'$command' reports an error with status 0"
         [ ! -s out.txt ] || fail "'$command' reports an error and writes on standard output"
     else
-        [ "$status" -eq 0 ] || fail "'$command' ended with status $status"
-        [ ! -s err.txt ] || fail "'$command' wrote on standard error: $(cat err.txt)"
+        expect_clean_run "$command"
     fi
     if [[ "$command" == *"--format json"* ]]; then
         if command -v python3 >/dev/null 2>&1; then
@@ -78,26 +50,13 @@ check() {
     fi
 }
 
-commands=()
-command=""
-: >expected.txt
-while IFS= read -r line; do
-    if [[ "$line" == '$ '* ]]; then
-        [ -z "$command" ] || check "$command" expected.txt
-        command=${line#\$ }
-        commands+=("$command")
-        : >expected.txt
-    else
-        printf '%s\n' "$line" >>expected.txt
-    fi
-done <blocks.txt
-[ -z "$command" ] || check "$command" expected.txt
+replay_commands blocks.txt check
 
 # One example of each format on the same file stays in the README.
 for wanted in "receipt-bundler --goal 100 receipts.txt" \
     "receipt-bundler --goal 100 --format json receipts.txt" \
     "receipt-bundler --goal 100 --format csv receipts.txt"; do
-    printf '%s\n' "${commands[@]}" | grep -Fxq -- "$wanted" || fail "no example '$wanted'"
+    printf '%s\n' "${readme_commands[@]}" | grep -Fxq -- "$wanted" || fail "no example '$wanted'"
 done
 
 [ "$failures" -eq 0 ] && echo "PASS"

@@ -6,30 +6,13 @@
 # Usage: readme_session_test.sh <executable>
 set -euo pipefail
 
-executable="$(realpath "$1")"
-readme="$(cd "$(dirname "$0")/../.." && pwd)/README.md"
-[ -f "$readme" ] || { echo "missing README: $readme" >&2; exit 1; }
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export LC_ALL=C
+source "$(dirname "$0")/readme_blocks.sh" "$1"
 
 # The README's pages, each closed by the form feed line with which the transcript ends a page.
 # A fence line starts or ends a page; text between the blocks (the captions) is left out.
-awk '
-    /^<!-- session:begin -->$/ { region++; inside = 1; next }
-    /^<!-- session:end -->$/   { inside = 0; next }
-    !inside                    { next }
-    /^```/                     { if (page) printf "\f\n"; page = !page; next }
-    page                       { print }
-    END                        { if (region != 1 || page) exit 1 }
-' "$readme" >"$work/expected.txt" || {
-    echo "README.md needs exactly one session region, with every block closed" >&2
-    exit 1
-}
-[ -s "$work/expected.txt" ] || { echo "no session blocks found in README.md" >&2; exit 1; }
+readme_blocks session '\f' >expected.txt
+[ -s expected.txt ] || { echo "no session blocks found in README.md" >&2; exit 1; }
 
-cd "$work"
 printf '30,50,70,40\n' >receipts.txt
 status=0
 printf '100\nreceipts.txt\n\nN\nN\nN\n' | timeout 60 "$executable" >transcript.txt 2>errors.txt \

@@ -7,58 +7,19 @@
 # Usage: readme_strategies_test.sh <executable>
 set -euo pipefail
 
-executable="$(realpath "$1")"
-readme="$(cd "$(dirname "$0")/../.." && pwd)/README.md"
-[ -f "$readme" ] || { echo "missing README: $readme" >&2; exit 1; }
+source "$(dirname "$0")/readme_blocks.sh" "$1"
+readme_blocks strategies >blocks.txt
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export LC_ALL=C
-
-awk '
-    /^<!-- strategies:begin -->$/ { region++; inside = 1; next }
-    /^<!-- strategies:end -->$/   { inside = 0; next }
-    !inside                       { next }
-    /^```/                        { block = !block; next }
-    block                         { print }
-    END                           { if (region != 1 || block) exit 1 }
-' "$readme" >"$work/blocks.txt" || {
-    echo "README.md needs exactly one strategies region, with every block closed" >&2
-    exit 1
-}
-
-cd "$work"
 printf '800, 100, 900, 550, 350, 650\n' >stack.txt
-receipt-bundler() { "$executable" "$@"; }
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 check() {
-    local command=$1 expected=$2 status=0
-    eval "$command" >out.txt 2>err.txt </dev/null || status=$?
-    if ! diff -u --label "README.md: \$ $command" --label "real run" "$expected" out.txt >&2; then
-        fail "'$command' differs from the README (diff above)"
-    fi
-    [ "$status" -eq 0 ] || fail "'$command' ended with status $status"
-    [ ! -s err.txt ] || fail "'$command' wrote on standard error: $(cat err.txt)"
+    local command=$1 expected=$2
+    run_command "$command"
+    compare_with_readme "$command" "$expected" out.txt
+    expect_clean_run "$command"
 }
 
-command=""
-: >expected.txt
-while IFS= read -r line; do
-    if [[ "$line" == '$ '* ]]; then
-        [ -z "$command" ] || check "$command" expected.txt
-        command=${line#\$ }
-        : >expected.txt
-    else
-        printf '%s\n' "$line" >>expected.txt
-    fi
-done <blocks.txt
-[ -z "$command" ] || check "$command" expected.txt
+replay_commands blocks.txt check
 
 # The point of the example: the plan makes more bundles than the least-excess loop.
 least="$(receipt-bundler --goal 1000 stack.txt | head -n 1)"

@@ -5,17 +5,9 @@
 # Usage: transcript_test.sh <executable>
 set -euo pipefail
 
-executable="$(realpath "$1")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$(dirname "$0")/setup.sh" "$1"
 printf '30,50,70,40\n' >receipts.txt
 answers='100\nreceipts.txt\n\nN\nN\nN\n'
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 status=0
 printf "$answers" | "$executable" --transcript session.txt >out.txt 2>err.txt || status=$?

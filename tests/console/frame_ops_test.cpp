@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/random_changes.h"
 #include "console/renderer.h"
 
 namespace {
@@ -129,17 +130,7 @@ TEST(ParseFrame, DrivesACallConsoleToTheScreenThroughRandomChanges) {
         view.size = size;
         CallConsole console(size.rows, size.columns);
         for (int step = 0; step < 300; ++step) {
-            const int action = random() % 10;
-            if (action == 0) {
-                clearScreen(screen);
-            } else if (action < 4) {
-                locate(screen, 1 + random() % kScreenRows, 1 + random() % kScreenColumns);
-            } else {
-                std::string text(random() % 90, ' ');
-                for (char& c : text)
-                    c = random() % 3 == 0 ? ' ' : static_cast<char>(32 + random() % 95);
-                printText(screen, text, random() % 2 ? PrintEnding::Newline : PrintEnding::None);
-            }
+            makeRandomChange(screen, random, 32, 95);
             std::string frame;
             renderFrame(screen, view, frame);
             ASSERT_NO_FATAL_FAILURE(console.apply(frame));

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/fake_terminal.h"
+#include "console/random_changes.h"
 
 namespace {
 
@@ -134,17 +135,7 @@ TEST(RenderFrame, KeepsTheTerminalEqualToTheScreenThroughRandomChanges) {
         view.size = size;
         FakeTerminal terminal(size.rows, size.columns);
         for (int step = 0; step < 400; ++step) {
-            const int action = random() % 10;
-            if (action == 0) {
-                clearScreen(screen);
-            } else if (action < 4) {
-                locate(screen, 1 + random() % kScreenRows, 1 + random() % kScreenColumns);
-            } else {
-                std::string text(random() % 90, ' ');
-                for (char& c : text)
-                    c = random() % 3 == 0 ? ' ' : static_cast<char>(random() % 256);
-                printText(screen, text, random() % 2 ? PrintEnding::Newline : PrintEnding::None);
-            }
+            makeRandomChange(screen, random, 0, 256);
             std::string frame;
             renderFrame(screen, view, frame);
             terminal.feed(frame);

@@ -27,13 +27,15 @@ bool sameBundling(const BundlingResult& a, const BundlingResult& b) {
            a.restSum == b.restSum && a.keptOut == b.keptOut;
 }
 
+// A bundling each strategy is given, named for the table row.
+struct Case {
+    const char* name;
+    std::vector<int32_t> amounts;
+    int32_t goal;
+    GoalAnswers answers;
+};
+
 TEST(Bundlers, MostBundlesIsTheCoresPlanWithTheSameAnswers) {
-    struct Case {
-        const char* name;
-        std::vector<int32_t> amounts;
-        int32_t goal;
-        GoalAnswers answers;
-    };
     const Case cases[] = {
         {"plan beats the loop", {60, 50, 50, 40, 1}, 100, {false, false}},
         {"kept out", {30, 120, 50, 200, 70}, 100, {false, false}},
@@ -53,12 +55,6 @@ TEST(Bundlers, MostBundlesIsTheCoresPlanWithTheSameAnswers) {
 }
 
 TEST(Bundlers, LeastExcessIsTheCoresLoopWithTheSameAnswers) {
-    struct Case {
-        const char* name;
-        std::vector<int32_t> amounts;
-        int32_t goal;
-        GoalAnswers answers;
-    };
     const Case cases[] = {
         {"typical", {30, 50, 70, 40}, 100, {false, false}},
         {"kept out", {30, 120, 50, 200, 70}, 100, {false, false}},
