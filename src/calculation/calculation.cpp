@@ -78,8 +78,7 @@ void planCombination(const ReceiptList& receipts, CandidateList& candidates,
     }
     BundlingResult plan;
     if (askedGoal <= std::numeric_limits<int32_t>::max()) {
-        screen.opening(workingGoal < chosenSum - workingGoal ? SearchMethod::Add
-                                                             : SearchMethod::Del);
+        screen.opening(methodFor(workingGoal, chosenSum));
         const std::vector<int32_t> amounts(receipts.amounts.begin() + 1,
                                            receipts.amounts.begin() + 1 + receipts.count);
         plan = bundleMostBundles(amounts, static_cast<int32_t>(askedGoal), answers);

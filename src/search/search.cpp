@@ -59,7 +59,7 @@ bool searchCandidates(const ReceiptList& receipts, CandidateList& candidates,
                       ReceiptState& receiptState, int64_t workingGoal, int64_t& chosenSum,
                       SearchObserver& observer, CombinationSearch search) {
     if (candidates.candidateCount < 1) return false;
-    if (workingGoal < chosenSum - workingGoal) {
+    if (methodFor(workingGoal, chosenSum) == SearchMethod::Add) {
         searchAddMethod(receipts, candidates, receiptState, workingGoal, chosenSum, observer,
                         search);
     } else {

@@ -17,6 +17,11 @@ int64_t receiptTotal(const ReceiptList& receipts);
 // multiple, raises workingGoal to the largest multiple of itself not above that total.
 void selectCandidates(const ReceiptList& receipts, GoalAnswers answers, CandidateList& candidates,
                       ReceiptState& receiptState, int64_t& workingGoal, int64_t& chosenSum);
+// Returns the method for the goal and the candidate total: Add while the goal is below what the
+// del method would have to take away.
+inline SearchMethod methodFor(int64_t workingGoal, int64_t chosenSum) {
+    return workingGoal < chosenSum - workingGoal ? SearchMethod::Add : SearchMethod::Del;
+}
 // Runs the method that the goal and the candidate total call for, leaving the choice in the
 // signs of receiptState and its sum in chosenSum. Returns false, searching nothing, when no
 // receipt takes part. The search after each method's preamble is the given one; by default the
