@@ -9,32 +9,19 @@ struct DisplayPair : Display {
     Display& second;  // not owned
 
     DisplayPair(Display& a, Display& b) : first(a), second(b) {}
-    void rowScrolledOff(const ScreenRow& row) override {
-        first.rowScrolledOff(row);
-        second.rowScrolledOff(row);
-    }
-    void screenCleared(const Screen& before) override {
-        first.screenCleared(before);
-        second.screenCleared(before);
-    }
-    void screenSizeSet(const Screen& screen) override {
-        first.screenSizeSet(screen);
-        second.screenSizeSet(screen);
-    }
-    void outputChanged(const Screen& screen) override {
-        first.outputChanged(screen);
-        second.outputChanged(screen);
-    }
-    void beforeWait(const Screen& screen) override {
-        first.beforeWait(screen);
-        second.beforeWait(screen);
-    }
-    void duringWork(const Screen& screen) override {
-        first.duringWork(screen);
-        second.duringWork(screen);
-    }
-    void finish(const Screen& screen) override {
-        first.finish(screen);
-        second.finish(screen);
+    void rowScrolledOff(const ScreenRow& row) override { toBoth(&Display::rowScrolledOff, row); }
+    void screenCleared(const Screen& before) override { toBoth(&Display::screenCleared, before); }
+    void screenSizeSet(const Screen& s) override { toBoth(&Display::screenSizeSet, s); }
+    void outputChanged(const Screen& s) override { toBoth(&Display::outputChanged, s); }
+    void beforeWait(const Screen& s) override { toBoth(&Display::beforeWait, s); }
+    void duringWork(const Screen& s) override { toBoth(&Display::duringWork, s); }
+    void finish(const Screen& s) override { toBoth(&Display::finish, s); }
+
+  private:
+    // Calls the hook on the first display, then on the second.
+    template <typename Argument>
+    void toBoth(void (Display::*hook)(const Argument&), const Argument& argument) {
+        (first.*hook)(argument);
+        (second.*hook)(argument);
     }
 };

@@ -9,28 +9,22 @@ struct VirtualKeyCode {
     int key;
 };
 
-constexpr VirtualKeyCode kSoftKeys[] = {
+// Keys with a soft code, then keys that the line editor knows by their byte (some consoles
+// send Escape, Enter and Backspace without it).
+constexpr VirtualKeyCode kNamedKeys[] = {
     {kVirtualUp, kKeyUp},         {kVirtualDown, kKeyDown},         {kVirtualLeft, kKeyLeft},
     {kVirtualRight, kKeyRight},   {kVirtualHome, kKeyHome},         {kVirtualEnd, kKeyEnd},
     {kVirtualPageUp, kKeyPageUp}, {kVirtualPageDown, kKeyPageDown}, {kVirtualInsert, kKeyInsert},
-    {kVirtualDelete, kKeyDelete},
-};
-
-// Keys that the line editor knows by their byte; some consoles send Escape without it.
-constexpr VirtualKeyCode kByteKeys[] = {
-    {kVirtualEscape, kEscape},
-    {kVirtualReturn, '\r'},
+    {kVirtualDelete, kKeyDelete}, {kVirtualEscape, kEscape},        {kVirtualReturn, '\r'},
     {kVirtualBack, '\b'},
 };
 
+// Returns the code of a key that is known by its virtual key alone; kKeyNone for any other.
 int softKey(uint16_t virtualKey) {
     if (virtualKey >= kVirtualF1 && virtualKey <= kVirtualF10)
         return kKeyF1 + (virtualKey - kVirtualF1);
-    for (const VirtualKeyCode& soft : kSoftKeys) {
-        if (soft.virtualKey == virtualKey) return soft.key;
-    }
-    for (const VirtualKeyCode& byte : kByteKeys) {
-        if (byte.virtualKey == virtualKey) return byte.key;
+    for (const VirtualKeyCode& named : kNamedKeys) {
+        if (named.virtualKey == virtualKey) return named.key;
     }
     return kKeyNone;
 }

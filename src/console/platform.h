@@ -17,9 +17,8 @@ struct PlatformTerminal {
     virtual Display* display() = 0;
 };
 
-// Takes the terminal for the run where standard input or output is one (each side on its own),
-// and makes sure that a standard stream that is not a terminal passes its bytes unchanged, so
-// the plain transcript and piped answers are the same bytes on every system.
+// Takes the terminal for the run where standard input or output is one (each side on its own).
+// A standard stream that is not a terminal is left as useUnchangedStandardStreams made it.
 std::unique_ptr<PlatformTerminal> openPlatformTerminal();
 
 // Makes every standard stream that is not a terminal pass its bytes unchanged, before anything

@@ -35,17 +35,11 @@ std::unique_ptr<PlatformTerminal> openPlatformTerminal() {
     if (inputIsConsole || outputIsConsole)
         console->guard.emplace(inputIsConsole ? input : nullptr,
                                outputIsConsole ? output : nullptr);
-    if (inputIsConsole) {
-        console->keyboardPart.emplace(input, &*console->guard);
-    } else {
-        useBinaryMode(stdin);
-    }
+    if (inputIsConsole) console->keyboardPart.emplace(input, &*console->guard);
     if (outputIsConsole) {
         ConsoleGuard* guard = &*console->guard;
         console->displayPart.emplace([guard](std::string_view text) { guard->writeFrame(text); },
                                      [output] { return consoleSize(output); }, guard);
-    } else {
-        useBinaryMode(stdout);
     }
     return console;
 }
