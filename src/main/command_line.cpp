@@ -156,8 +156,6 @@ struct Seen {
     std::optional<CommandAction> firstOfHelpAndVersion;
     std::vector<std::string_view> goalOnly;  // options given that only make sense with --goal
     bool goal = false;
-    bool multiple = false;
-    bool joinOverGoal = false;
     std::optional<std::string> file;
     std::vector<std::string_view> valuesGiven;  // options with a value, to refuse a second one
 };
@@ -180,11 +178,9 @@ std::optional<UsageError> takeOption(Seen& seen, const OptionSpec& spec, std::st
         }
         case Option::Multiple:
             line.answers.multiple = true;
-            seen.multiple = true;
             break;
         case Option::JoinOverGoal:
             line.answers.joinOverGoal = true;
-            seen.joinOverGoal = true;
             break;
         case Option::Format:
             if (value == "text") {
@@ -282,7 +278,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (line.transcript)
         return UsageError{"option '--transcript' is for the session, not with '--goal'"};
     // The second goal question is asked only after a Yes to the first.
-    if (seen.joinOverGoal && !seen.multiple)
+    if (line.answers.joinOverGoal && !line.answers.multiple)
         return UsageError{"option '--join-over-goal' needs '--multiple'"};
     line.action = CommandAction::Bundle;
     if (seen.file) line.file = *seen.file;

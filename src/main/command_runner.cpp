@@ -8,7 +8,6 @@
 #include "receipts/receipt_input.h"
 #include "report/bundle_output.h"
 #include "search/bundling.h"
-#include "search/receipt_list.h"
 
 namespace {
 
@@ -39,9 +38,7 @@ int runBundle(const CommandLine& line, const Bundler& bundler, const CommandStre
             bundler(input.amounts, line.goal, line.answers, line.strategy);
         text = formatResult(result, line.format);
     } catch (const TooManyReceipts&) {
-        const std::string shown = line.file == "-" ? kStandardInputName : line.file;
-        return fail(streams, shown + ": more than " + std::to_string(kMaxReceipts) + " receipts",
-                    kExitBadInputData);
+        return fail(streams, tooManyReceiptsMessage(shownFileName(line.file)), kExitBadInputData);
     } catch (const std::exception& error) {
         return fail(streams, error.what(), kExitInternalError);
     }

@@ -9,6 +9,7 @@
 #include "receipts/receipt_file.h"
 #include "receipts/review.h"
 #include "report/report.h"
+#include "search/rest.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void calculateUntilBelowGoal(RunState& run) {
                                    run.startTime, run.endTime);
         // A calculation without a bundle would make none again on the same rest: receipts kept
         // out of the search can hold the rest above the goal for ever.
-        if (run.chosenSum < run.workingGoal) return;
+        if (!makesBundle(run.chosenSum, run.workingGoal)) return;
         if (run.restSum >= run.goal) {
             inputLine(kPausePrompt, false);
             readInt();

@@ -29,8 +29,7 @@ ReceiptInput readPlain(OpenFile& file, const std::string& shown) {
     // The same loop as the loader: a field is read, and another follows until the file's end.
     do {
         if (input.amounts.size() == static_cast<size_t>(kMaxReceipts))
-            return failure(ReceiptInputError::Kind::Data,
-                           shown + ": more than " + std::to_string(kMaxReceipts) + " receipts");
+            return failure(ReceiptInputError::Kind::Data, tooManyReceiptsMessage(shown));
         input.amounts.push_back(tokenToInt(readToken(reader, TokenKind::Number)));
     } while (!fileAtEnd(file));
     return input;
@@ -50,8 +49,7 @@ ReceiptInput readCsv(OpenFile& file, const std::string& shown, const std::string
     CsvReceipts csv = readCsvReceipts(data, column, shown);
     if (csv.error) return failure(ReceiptInputError::Kind::Data, *csv.error);
     if (csv.amounts.size() > static_cast<size_t>(kMaxReceipts))
-        return failure(ReceiptInputError::Kind::Data,
-                       shown + ": more than " + std::to_string(kMaxReceipts) + " receipts");
+        return failure(ReceiptInputError::Kind::Data, tooManyReceiptsMessage(shown));
     ReceiptInput input;
     input.amounts = std::move(csv.amounts);
     return input;
@@ -59,10 +57,18 @@ ReceiptInput readCsv(OpenFile& file, const std::string& shown, const std::string
 
 }  // namespace
 
+std::string shownFileName(const std::string& name) {
+    return name == "-" ? kStandardInputName : name;
+}
+
+std::string tooManyReceiptsMessage(const std::string& shown) {
+    return shown + ": more than " + std::to_string(kMaxReceipts) + " receipts";
+}
+
 ReceiptInput readReceiptInput(const std::string& name, const std::optional<std::string>& csvColumn,
                               int standardInput) {
     const bool fromStandardInput = name == "-";
-    const std::string shown = fromStandardInput ? kStandardInputName : name;
+    const std::string shown = shownFileName(name);
     OpenFile file;
     int openErrno = 0;
     if (fromStandardInput) {

@@ -27,6 +27,11 @@ struct ReceiptInput {
     std::optional<ReceiptInputError> error;
 };
 
+// Returns how messages name the file: kStandardInputName for "-", otherwise the name itself.
+std::string shownFileName(const std::string& name);
+// Returns the message that the file, named as shownFileName names it, holds more than
+// kMaxReceipts receipts.
+std::string tooManyReceiptsMessage(const std::string& shown);
 // Returns the receipts of the named file ("-" reads the descriptor standardInput), as CSV
 // of that column when csvColumn is set. The device names of the dialogue's file prompt are
 // plain file names here.

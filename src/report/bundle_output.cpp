@@ -49,6 +49,12 @@ void appendEntries(std::string& out, const EntryWidths& widths,
     }
 }
 
+// Returns whether the receipt at the position is one the last calculation kept out.
+bool isKeptOut(const BundlingResult& result, int32_t position) {
+    return std::find(result.keptOut.begin(), result.keptOut.end(), position) !=
+           result.keptOut.end();
+}
+
 // The rest split into the receipts kept out and those left over, each in list order.
 struct RestParts {
     std::vector<int32_t> keptPositions, keptAmounts, leftPositions, leftAmounts;
@@ -60,8 +66,7 @@ RestParts splitRest(const BundlingResult& result) {
     for (size_t i = 0; i < result.restPositions.size(); ++i) {
         const int32_t position = result.restPositions[i];
         const int32_t amount = result.restAmounts[i];
-        const bool kept = std::find(result.keptOut.begin(), result.keptOut.end(), position) !=
-                          result.keptOut.end();
+        const bool kept = isKeptOut(result, position);
         (kept ? parts.keptPositions : parts.leftPositions).push_back(position);
         (kept ? parts.keptAmounts : parts.leftAmounts).push_back(amount);
         (kept ? parts.keptSum : parts.leftSum) += amount;
@@ -84,15 +89,6 @@ void appendRestBlock(std::string& out, std::string_view title, const EntryWidths
 
 // ---- JSON ----
 
-void appendJsonArray(std::string& out, const std::vector<int32_t>& values) {
-    out += "[";
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) out += ", ";
-        out += std::to_string(values[i]);
-    }
-    out += "]";
-}
-
 void appendJsonMember(std::string& out, std::string_view indent, std::string_view key,
                       const std::string& value, bool last) {
     out += std::string(indent) + "\"" + std::string(key) + "\": " + value + (last ? "\n" : ",\n");
@@ -108,9 +104,12 @@ std::string jsonString(std::string_view text) {
 }
 
 std::string jsonArray(const std::vector<int32_t>& values) {
-    std::string text;
-    appendJsonArray(text, values);
-    return text;
+    std::string text = "[";
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += std::to_string(values[i]);
+    }
+    return text + "]";
 }
 
 }  // namespace
@@ -215,8 +214,7 @@ std::string formatCsv(const BundlingResult& result) {
     }
     for (size_t i = 0; i < result.restPositions.size(); ++i) {
         const int32_t position = result.restPositions[i];
-        const bool kept = std::find(result.keptOut.begin(), result.keptOut.end(), position) !=
-                          result.keptOut.end();
+        const bool kept = isKeptOut(result, position);
         rows.push_back({position, result.restAmounts[i], kept ? std::string(kCsvKeptOut) : ""});
     }
     std::stable_sort(rows.begin(), rows.end(),
