@@ -24,4 +24,11 @@ wineserver -p </dev/null >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot </dev/null >/dev/null 2>&1
 
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# Under parallel load wine now and then fails to start a test's process at all: the test ends in
+# a hundredth of a second with no output (seen about once in five full runs, each time on a
+# different test that then passed alone). The tests that failed are run once more, one at a
+# time, and must pass then; a real fault fails both times and fails the run.
+if ! ctest --test-dir "$build" --output-on-failure -j "$jobs"; then
+    echo "== running the failed tests again, one at a time"
+    ctest --test-dir "$build" --output-on-failure --rerun-failed -j 1
+fi
