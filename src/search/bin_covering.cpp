@@ -20,11 +20,21 @@ constexpr int64_t kMaxPricingSums = 1250;
 // The pricing tables of one round may hold at most this many cells (items times sums).
 constexpr int64_t kMaxPricingCells = int64_t{3} << 20;
 
-// All rounds of the linear-programming bound together may cost about this many cells.
+// The linear-programming bound is computed coarse first: on at most this many types of values
+// (see linearBound), with all its rounds costing about this many cells.
+constexpr size_t kMaxBoundTypes = 150;
 constexpr int64_t kMaxBoundWork = 1'000'000'000;
 
-// The linear-programming bound works on at most this many types of values (see linearBound).
-constexpr size_t kMaxBoundTypes = 150;
+// Where the plan stays below the coarse bound, the bound is computed again on finer types: the
+// rounding up then admits fewer bins that fall short with the true values, and the bound comes
+// out lower (by one or two bins on lists of a thousand receipts), at a few times the cost.
+constexpr size_t kMaxFineBoundTypes = 320;
+constexpr int64_t kMaxFineBoundWork = 2'500'000'000;
+
+// The chains of swaps may weigh this many swaps per pair of items, and this many at least, up
+// to their limit.
+constexpr int64_t kChainStepsPerPair = 120;
+constexpr int64_t kChainStepsAtLeast = 20'000'000;
 
 // How far the prices of the linear-programming bound are drawn toward the best ones so far.
 constexpr double kSmoothing = 0.7;
@@ -250,15 +260,9 @@ std::pair<double, std::vector<int32_t>> priceCover(const Types& types, int64_t g
     return {cost[static_cast<size_t>(target)], bin};
 }
 
-// The bound of the configuration linear program: any prices with every bin costing at least 1
-// bound the number of bins by the total price (Farley). The revised simplex method starts from
-// the seed bins (the plan's own) and takes further bins from the pricing table; every round's
-// prices, scaled so the cheapest bin
-// costs 1, give a valid bound whether or not the method has finished. Stops once the bound is
-// down to enough; returns INT64_MAX when the pricing table would be too large.
-int64_t linearBound(const Types& exactTypes, int64_t goal,
-                    const std::vector<std::vector<int32_t>>& exactSeeds, int64_t rounds,
-                    int64_t enough) {
+// Returns the unit to which the linear-programming bound rounds the values and the goal up: the
+// smallest power of two that keeps the pricing table and the number of types within bounds.
+int64_t boundScale(const Types& exactTypes, int64_t goal, size_t maxTypes) {
     int64_t scale = 1;
     while (ceilDiv(goal, scale) > kMaxPricingSums)
         scale *= 2;
@@ -275,8 +279,22 @@ int64_t linearBound(const Types& exactTypes, int64_t goal,
         }
         return distinct;
     };
-    while (distinctUnder(scale) > kMaxBoundTypes && ceilDiv(goal, scale) > 64)
+    while (distinctUnder(scale) > maxTypes && ceilDiv(goal, scale) > 64)
         scale *= 2;
+    return scale;
+}
+
+// The bound of the configuration linear program: any prices with every bin costing at least 1
+// bound the number of bins by the total price (Farley). The revised simplex method starts from
+// the seed bins (the plan's own) and takes further bins from the pricing table; every round's
+// prices, scaled so the cheapest bin
+// costs 1, give a valid bound whether or not the method has finished. Stops once the bound is
+// down to enough; returns INT64_MAX when the pricing table would be too large.
+int64_t linearBound(const Types& exactTypes, int64_t goal,
+                    const std::vector<std::vector<int32_t>>& exactSeeds, int64_t rounds,
+                    int64_t enough, size_t maxTypes = kMaxBoundTypes,
+                    int64_t maxWork = kMaxBoundWork) {
+    const int64_t scale = boundScale(exactTypes, goal, maxTypes);
     Types types;
     std::vector<size_t> typeOf(exactTypes.value.size());
     for (size_t t = 0; t < exactTypes.value.size(); ++t) {
@@ -304,7 +322,7 @@ int64_t linearBound(const Types& exactTypes, int64_t goal,
     // A round costs about one cell per item and sum of the pricing table and one per pair of
     // types in the basis update; long lists get fewer rounds so that the bound stays cheap.
     const int64_t perRound = static_cast<int64_t>(m * m) + units * target;
-    rounds = std::min(rounds, std::max<int64_t>(1, kMaxBoundWork / perRound));
+    rounds = std::min(rounds, std::max<int64_t>(1, maxWork / perRound));
 
     // basis[i]: the variable of row i, -1 - t for the slack of type t, else a column number.
     std::vector<std::vector<int32_t>> columns;
@@ -567,6 +585,22 @@ void refillBins(const Items& items, ItemPlan& plan) {
     recountExcess(items, plan);
 }
 
+// A deterministic stream of choices for the searches that try things at random (xorshift, fixed
+// seed).
+class Choices {
+  public:
+    // Returns a number from 0 to below bound (bound of 1 or more).
+    size_t below(size_t bound) {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return static_cast<size_t>(state_ % bound);
+    }
+
+  private:
+    uint64_t state_ = 0x2545F4914F6CDD1DULL;
+};
+
 // =================================================================================================
 // A fixed number of bins
 // =================================================================================================
@@ -607,6 +641,28 @@ uint32_t bestSplit(const std::vector<int64_t>& values, int64_t total, int64_t go
         }
     }
     return bestMask;
+}
+
+// Returns the plan of bins that each reach the goal: every bin keeps its least-excess subset,
+// the rest goes back to the pool, and the refill then tightens the bins from it.
+ItemPlan settleBins(const Items& items, std::vector<std::vector<int32_t>> members) {
+    ItemPlan plan;
+    std::vector<int64_t> values;
+    for (auto& member : members) {
+        std::sort(member.begin(), member.end());
+        values.clear();
+        for (int32_t item : member)
+            values.push_back(items.value[static_cast<size_t>(item)]);
+        std::vector<int32_t> bin;
+        for (int32_t f : leastExcessFill(values, items.goal))
+            bin.push_back(member[static_cast<size_t>(f)]);
+        if (bin.empty()) bin = std::move(member);
+        std::sort(bin.begin(), bin.end());
+        plan.bins.push_back(std::move(bin));
+    }
+    recountExcess(items, plan);
+    refillBins(items, plan);
+    return plan;
 }
 
 // Looks for bins bins (more than the start has) that each reach the goal: the bins of the
@@ -690,25 +746,206 @@ ItemPlan coverWithBins(const Items& items, const ItemPlan& start, int64_t bins, 
         sums[partner] = total - bestFirst;
         tabuUntil[low] = tabuUntil[partner] = round + 1 + tenure;
     }
-    ItemPlan plan;
     for (size_t b = 0; b < k; ++b)
-        if (sums[b] < goal) return plan;
-    // Each bin keeps its least-excess subset; the rest goes back to the pool for the refill.
-    for (size_t b = 0; b < k; ++b) {
-        std::sort(members[b].begin(), members[b].end());
-        values.clear();
-        for (int32_t item : members[b])
-            values.push_back(items.value[static_cast<size_t>(item)]);
-        std::vector<int32_t> bin;
-        for (int32_t f : leastExcessFill(values, goal))
-            bin.push_back(members[b][static_cast<size_t>(f)]);
-        if (bin.empty()) bin = members[b];
-        std::sort(bin.begin(), bin.end());
+        if (sums[b] < goal) return {};
+    return settleBins(items, std::move(members));
+}
+
+// The bins of a fixed number while chains of swaps repair them.
+struct ChainBins {
+    std::vector<std::vector<int32_t>> members;
+    std::vector<int64_t> sums;
+
+    // Returns the total by which the bins fall short of the goal.
+    int64_t shortfall(int64_t goal) const {
+        int64_t lack = 0;
+        for (int64_t sum : sums)
+            lack += sum < goal ? goal - sum : 0;
+        return lack;
+    }
+};
+
+// Makes good the bin `from`, which is short of the goal, by a chain of swaps: it takes an item
+// of a second bin and may hand one of its own back, the second takes one of a third to make up
+// for that, and so on, until a bin can spare what it gives. Of all chains the search follows
+// the bins in the order of what they would lack (a shortest-path search, least lack first), so
+// the chain found is the one that asks least of its bins. Returns false, changing nothing,
+// when no chain ends in a bin that can spare; adds the swaps it weighed to steps.
+bool closeByChain(const Items& items, ChainBins& bins, size_t from, int64_t& steps) {
+    const size_t k = bins.sums.size();
+    const int64_t goal = items.goal;
+    constexpr int64_t kNone = INT64_MAX;
+    // lack[c]: what bin c would lack after its swap with the bin before it on the chain, which
+    // takes taken[c] from it and gives it given[c] (or nothing, -1).
+    std::vector<int64_t> lack(k, kNone);
+    std::vector<size_t> before(k, k);
+    std::vector<int32_t> taken(k, -1), given(k, -1);
+    std::vector<char> settled(k, 0);
+    lack[from] = goal - bins.sums[from];
+    std::vector<int32_t> held;
+    size_t end = k;
+    while (end == k) {
+        size_t b = k;
+        for (size_t c = 0; c < k; ++c)
+            if (!settled[c] && lack[c] != kNone && (b == k || lack[c] < lack[b])) b = c;
+        steps += static_cast<int64_t>(k / 16 + 1);
+        if (b == k) return false;
+        settled[b] = 1;
+        if (lack[b] <= 0) {
+            end = b;
+            break;
+        }
+        // What b holds once its own swap is made; it may give any of it, or nothing.
+        held = bins.members[b];
+        if (before[b] != k) {
+            held.erase(std::find(held.begin(), held.end(), taken[b]));
+            held.push_back(given[b]);
+        }
+        held.push_back(-1);
+        for (size_t c = 0; c < k; ++c) {
+            if (settled[c]) continue;
+            const int64_t spare = bins.sums[c] - goal;
+            for (int32_t x : held) {
+                const int64_t out = x < 0 ? 0 : items.value[static_cast<size_t>(x)];
+                for (int32_t y : bins.members[c]) {
+                    const int64_t gain = items.value[static_cast<size_t>(y)] - out;
+                    if (gain < lack[b] || gain - spare >= lack[c]) continue;
+                    lack[c] = gain - spare;
+                    before[c] = b;
+                    taken[c] = y;
+                    given[c] = x;
+                }
+            }
+            steps += static_cast<int64_t>(held.size() * bins.members[c].size());
+        }
+    }
+    std::vector<size_t> chain;
+    for (size_t c = end; c != from; c = before[c])
+        chain.push_back(c);
+    std::reverse(chain.begin(), chain.end());
+    for (size_t c : chain) {
+        const size_t b = before[c];
+        const int32_t y = taken[c];
+        const int32_t x = given[c];
+        auto& giver = bins.members[c];
+        giver.erase(std::find(giver.begin(), giver.end(), y));
+        bins.sums[c] -= items.value[static_cast<size_t>(y)];
+        bins.members[b].push_back(y);
+        bins.sums[b] += items.value[static_cast<size_t>(y)];
+        if (x >= 0) {
+            auto& own = bins.members[b];
+            own.erase(std::find(own.begin(), own.end(), x));
+            bins.sums[b] -= items.value[static_cast<size_t>(x)];
+            giver.push_back(x);
+            bins.sums[c] += items.value[static_cast<size_t>(x)];
+        }
+    }
+    return true;
+}
+
+// Closes chains from the short bins while any closes; stops when every bin reaches the goal,
+// no chain closes or the steps run out.
+void closeChains(const Items& items, ChainBins& bins, int64_t stepLimit, int64_t& steps) {
+    bool closed = true;
+    while (closed && steps < stepLimit) {
+        closed = false;
+        for (size_t b = 0; b < bins.sums.size() && steps < stepLimit; ++b)
+            if (bins.sums[b] < items.goal && closeByChain(items, bins, b, steps)) closed = true;
+    }
+}
+
+// Returns bins bins, each headed by one of the bins largest items and completed by the smallest
+// item left that closes its gap, or by the largest left while none does; the items left over
+// join no bin. A start for the chains that does not lean on an earlier plan.
+ItemPlan headsFirst(const Items& items, int64_t bins) {
+    const size_t n = items.value.size();
+    const size_t k = std::min(n, static_cast<size_t>(bins));
+    std::vector<char> used(n, 0);
+    ItemPlan plan;
+    for (size_t head = 0; head < k; ++head) {
+        used[head] = 1;
+        std::vector<int32_t> bin{static_cast<int32_t>(head)};
+        int64_t sum = items.value[head];
+        while (sum < items.goal) {
+            size_t pick = n;
+            for (size_t f = n; f-- > k;) {
+                if (used[f]) continue;
+                if (pick == n || sum + items.value[f] >= items.goal) pick = f;
+                if (sum + items.value[f] >= items.goal) break;
+            }
+            if (pick == n) break;
+            // No single item closes the gap when the scan ran past them all: take the largest.
+            if (sum + items.value[pick] < items.goal)
+                for (size_t f = k; f < n; ++f)
+                    if (!used[f]) {
+                        pick = f;
+                        break;
+                    }
+            used[pick] = 1;
+            sum += items.value[pick];
+            bin.push_back(static_cast<int32_t>(pick));
+        }
         plan.bins.push_back(std::move(bin));
     }
-    recountExcess(items, plan);
-    refillBins(items, plan);
     return plan;
+}
+
+// Looks for bins bins (more than the start has) that each reach the goal, by chains of swaps:
+// the bins of the start keep their items, the items it leaves out go one by one, largest
+// first, to the lowest bin, and chains then make good the bins that fall short. When no chain
+// closes, one item of a short bin changes places with one of another bin at random, and the
+// chains run again; the change stays when the bins lack no more than before (an iterated local
+// search). Returns the bins with what each can spare taken out again, or an empty plan when the
+// steps run out first; adds the steps it took to steps.
+ItemPlan coverByChains(const Items& items, const ItemPlan& start, int64_t bins, int64_t stepLimit,
+                       int64_t& steps, Choices& choices) {
+    const size_t n = items.value.size();
+    const size_t k = static_cast<size_t>(bins);
+    const int64_t goal = items.goal;
+    ChainBins state{std::vector<std::vector<int32_t>>(k), std::vector<int64_t>(k, 0)};
+    std::vector<char> placed(n, 0);
+    for (size_t b = 0; b < start.bins.size() && b < k; ++b) {
+        state.members[b] = start.bins[b];
+        state.sums[b] = sumOf(items, start.bins[b]);
+        for (int32_t item : start.bins[b])
+            placed[static_cast<size_t>(item)] = 1;
+    }
+    for (size_t item = 0; item < n; ++item) {
+        if (placed[item]) continue;
+        const size_t low = static_cast<size_t>(
+            std::min_element(state.sums.begin(), state.sums.end()) - state.sums.begin());
+        state.members[low].push_back(static_cast<int32_t>(item));
+        state.sums[low] += items.value[item];
+    }
+    steps += static_cast<int64_t>(n * k / 64 + 1);
+    closeChains(items, state, stepLimit, steps);
+    int64_t lack = state.shortfall(goal);
+    std::vector<size_t> shortBins;
+    while (lack > 0 && steps < stepLimit) {
+        steps += static_cast<int64_t>(n / 8 + 1);
+        shortBins.clear();
+        for (size_t b = 0; b < k; ++b)
+            if (state.sums[b] < goal) shortBins.push_back(b);
+        const size_t b = shortBins[choices.below(shortBins.size())];
+        const size_t c = choices.below(k);
+        if (c == b || state.members[b].empty() || state.members[c].empty()) continue;
+        ChainBins saved = state;
+        int32_t& x = state.members[b][choices.below(state.members[b].size())];
+        int32_t& y = state.members[c][choices.below(state.members[c].size())];
+        const int64_t change =
+            items.value[static_cast<size_t>(y)] - items.value[static_cast<size_t>(x)];
+        std::swap(x, y);
+        state.sums[b] += change;
+        state.sums[c] -= change;
+        closeChains(items, state, stepLimit, steps);
+        const int64_t now = state.shortfall(goal);
+        if (now <= lack)
+            lack = now;
+        else
+            state = std::move(saved);
+    }
+    if (lack > 0) return {};
+    return settleBins(items, std::move(state.members));
 }
 
 // =================================================================================================
@@ -886,21 +1123,6 @@ struct ItemOutcome {
     bool excessProven = false;
 };
 
-// A deterministic stream of choices for the pool search (xorshift, fixed seed).
-class Choices {
-  public:
-    // Returns a number from 0 to below bound (bound of 1 or more).
-    size_t below(size_t bound) {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return static_cast<size_t>(state_ % bound);
-    }
-
-  private:
-    uint64_t state_ = 0x2545F4914F6CDD1DULL;
-};
-
 // The most items left out of every bin that one pool takes in, the largest first.
 constexpr size_t kPoolRest = 32;
 
@@ -1041,6 +1263,40 @@ ItemOutcome planItems(const Items& items, const CoveringLimits& limits) {
             if (more.bins.empty()) break;
             best = std::move(more);
         }
+    // Then by chains of swaps, which reach plans that the rebalancing of two bins at a time
+    // cannot.
+    // A chain weighs about one swap per pair of items, so short lists get a share of the steps
+    // in proportion: where no chain closes after that, the searches below do better.
+    const int64_t n = static_cast<int64_t>(items.value.size());
+    const int64_t chainLimit =
+        std::min(limits.chainSteps, std::max(kChainStepsAtLeast, kChainStepsPerPair * n * n));
+    Choices choices;
+    int64_t chainSpent = 0;
+    while (count() < out.bound && chainSpent < chainLimit) {
+        const int64_t want = count() + 1;
+        // From the plan itself, then from two fresh starts (the largest items as heads, and no
+        // bins at all, so that the items go to the lowest bin one by one), each with a share of
+        // the steps left: a start that leads nowhere often has a neighbour that does.
+        ItemPlan more;
+        for (int start = 0; start < 3 && more.bins.empty(); ++start) {
+            const int64_t cap = chainSpent + (chainLimit - chainSpent) / (3 - start) + 1;
+            const ItemPlan from = start == 0   ? best
+                                  : start == 1 ? headsFirst(items, want)
+                                               : ItemPlan{};
+            more = coverByChains(items, from, want, cap, chainSpent, choices);
+        }
+        if (more.bins.empty()) break;
+        best = std::move(more);
+    }
+    if (count() < out.bound && boundScale(types, items.goal, kMaxFineBoundTypes) <
+                                   boundScale(types, items.goal, kMaxBoundTypes)) {
+        std::vector<std::vector<int32_t>> seeds;
+        for (const auto& bin : best.bins)
+            seeds.push_back(typeCounts(items, types, bin));
+        out.bound =
+            std::min(out.bound, linearBound(types, items.goal, seeds, limits.boundSteps, count(),
+                                            kMaxFineBoundTypes, kMaxFineBoundWork));
+    }
     out.bound = std::max(out.bound, count());
     if (count() < out.bound) improveByPools(items, best, out.bound, limits.poolSteps);
 

@@ -8,11 +8,12 @@
 
 // How much work the planner may spend; every limit is a count, never a time.
 struct CoveringLimits {
-    int64_t searchSteps = 2'000'000;  // nodes of the exact search for more groups
-    int64_t excessSteps = 1'000'000;  // nodes of the exact search for less excess
-    int64_t poolSteps = 2'000'000;    // nodes of the searches that rebuild a few groups at a time
-    int64_t boundSteps = 2000;        // rounds of the linear-programming bound, at most
+    int64_t searchSteps = 2'000'000;   // nodes of the exact search for more groups
+    int64_t excessSteps = 1'000'000;   // nodes of the exact search for less excess
+    int64_t poolSteps = 2'000'000;     // nodes of the searches that rebuild a few groups at a time
+    int64_t boundSteps = 6000;         // rounds of the linear-programming bound, at most
     int64_t balanceSteps = 3'000'000;  // splits weighed while balancing a fixed number of groups
+    int64_t chainSteps = 120'000'000;  // swaps weighed by the chains of swaps between groups
 };
 
 // A plan: groups of indices into the amounts, each group summing to at least the goal.

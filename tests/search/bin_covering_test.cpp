@@ -196,14 +196,26 @@ TEST(BinCovering, AgreesWithExhaustiveSearchOnRandomLists) {
         {"with refunds and zeros", -30, 90, 100},      {"some above the goal", 1, 150, 100},
     };
     std::mt19937_64 random(13);
-    const CoveringLimits none{
-        .searchSteps = 0, .excessSteps = 0, .poolSteps = 0, .boundSteps = 0, .balanceSteps = 0};
-    // The rebalancing alone has to hand on sound plans to the searches after it.
+    const CoveringLimits none{.searchSteps = 0,
+                              .excessSteps = 0,
+                              .poolSteps = 0,
+                              .boundSteps = 0,
+                              .balanceSteps = 0,
+                              .chainSteps = 0};
+    // The rebalancing alone, and the chains alone, have to hand on sound plans to the searches
+    // after them.
     const CoveringLimits rebalanceOnly{.searchSteps = 0,
                                        .excessSteps = 0,
                                        .poolSteps = 0,
                                        .boundSteps = 50,
-                                       .balanceSteps = 100'000};
+                                       .balanceSteps = 100'000,
+                                       .chainSteps = 0};
+    const CoveringLimits chainsOnly{.searchSteps = 0,
+                                    .excessSteps = 0,
+                                    .poolSteps = 0,
+                                    .boundSteps = 50,
+                                    .balanceSteps = 0,
+                                    .chainSteps = 100'000};
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         std::uniform_int_distribution<int64_t> draw(shape.low, shape.high);
@@ -215,6 +227,7 @@ TEST(BinCovering, AgreesWithExhaustiveSearchOnRandomLists) {
             expectBest(amounts, shape.goal, CoveringLimits{});
             expectBest(amounts, shape.goal, none);
             expectBest(amounts, shape.goal, rebalanceOnly);
+            expectBest(amounts, shape.goal, chainsOnly);
         }
     }
 }
@@ -300,6 +313,59 @@ TEST(BinCovering, RoundedBoundNeverFallsBelowAPlan) {
             EXPECT_GE(plan.upperBound, count);
             EXPECT_GE(coveringUpperBound(amounts, shape.goal, 400), count);
         }
+    }
+}
+
+// Lists made of tight groups: each of count groups is the goal split into two or three amounts,
+// plus an excess of a few, so the total allows no more groups than count and the plan can only
+// reach it by putting the list back together almost exactly. The chains alone have to do that,
+// and the full planner has to prove it.
+TEST(BinCovering, ChainsRebuildListsMadeOfTightGroups) {
+    struct Shape {
+        const char* name;
+        int32_t groups;
+        int64_t goal, excess;  // each group exceeds the goal by 0..excess
+    };
+    const Shape shapes[] = {
+        {"150 groups of receipts", 150, 10000, 60},
+        {"60 groups of wide amounts", 60, 1000003, 5000},
+        {"400 groups of receipts", 400, 10000, 10},
+    };
+    std::mt19937_64 random(1319);
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        std::vector<int64_t> amounts;
+        for (int32_t g = 0; g < shape.groups; ++g) {
+            int64_t left =
+                shape.goal + std::uniform_int_distribution<int64_t>(0, shape.excess)(random);
+            const int parts = std::uniform_int_distribution<int>(2, 3)(random);
+            for (int p = parts; p > 1; --p) {
+                // Each part stays below the goal, so no amount makes a group alone.
+                const int64_t part = std::uniform_int_distribution<int64_t>(
+                    std::max<int64_t>(1, left - (p - 1) * (shape.goal - 1)),
+                    std::min(shape.goal - 1, left - (p - 1)))(random);
+                amounts.push_back(part);
+                left -= part;
+            }
+            amounts.push_back(left);
+        }
+        std::shuffle(amounts.begin(), amounts.end(), random);
+        const int64_t count = shape.groups;
+
+        const CoveringLimits chainsOnly{.searchSteps = 0,
+                                        .excessSteps = 0,
+                                        .poolSteps = 0,
+                                        .boundSteps = 50,
+                                        .balanceSteps = 0};
+        const CoveringPlan chained = planMostBundles(amounts, shape.goal, chainsOnly);
+        expectSound(chained, amounts, shape.goal);
+        EXPECT_EQ(static_cast<int64_t>(chained.groups.size()), count);
+
+        const CoveringPlan plan = planMostBundles(amounts, shape.goal);
+        expectSound(plan, amounts, shape.goal);
+        EXPECT_EQ(static_cast<int64_t>(plan.groups.size()), count);
+        EXPECT_EQ(plan.upperBound, count);
+        EXPECT_TRUE(plan.provenOptimal);
     }
 }
 
