@@ -34,17 +34,17 @@ build=$(cd "$build" && pwd)
 
 cmake -S "$repo" -B "$build" -DRB_FUZZ=ON -DRB_TESTS=OFF -DRB_BENCH=OFF \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-targets=${FUZZ_TARGETS:-"tokens loader keys print_using dialogue csv command_line"}
+targets=${FUZZ_TARGETS:-"tokens loader keys print_using dialogue csv command_line planner"}
 for target in $targets; do
   cmake --build "$build" -j"${JOBS:-$(nproc)}" --target "${target}_fuzz" >/dev/null
 done
 
 # Inputs longer than a line of the program or a small file find nothing more, and cost time.
 declare -A maxLength=([tokens]=2048 [loader]=4096 [keys]=1024 [print_using]=512 [dialogue]=4096
-                      [csv]=4096 [command_line]=512)
+                      [csv]=4096 [command_line]=512 [planner]=1024)
 # A key stream draws a frame per key, which makes the key target the slowest per run.
 declare -A smokeRuns=([tokens]=20000 [loader]=10000 [keys]=3000 [print_using]=20000 [dialogue]=10000
-                      [csv]=20000 [command_line]=20000)
+                      [csv]=20000 [command_line]=20000 [planner]=3000)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 

@@ -28,6 +28,8 @@ struct CoveringPlan {
 // Returns the plan for the amounts and a goal of 1 or more. Amounts of 0 stay out of every
 // group; a negative amount joins a group only where that group still reaches the goal, which
 // lowers its excess. Never fails: a goal below 1 or no group possible gives an empty plan.
+// The goal and the magnitudes of the amounts must add up to less than 2^62, so that no sum
+// overflows; a thousand receipts of nine digits add up to less than 2^40.
 CoveringPlan planMostBundles(const std::vector<int64_t>& amounts, int64_t goal,
                              const CoveringLimits& limits = {});
 
