@@ -287,9 +287,9 @@ int64_t boundScale(const Types& exactTypes, int64_t goal, size_t maxTypes) {
 // The bound of the configuration linear program: any prices with every bin costing at least 1
 // bound the number of bins by the total price (Farley). The revised simplex method starts from
 // the seed bins (the plan's own) and takes further bins from the pricing table; every round's
-// prices, scaled so the cheapest bin
-// costs 1, give a valid bound whether or not the method has finished. Stops once the bound is
-// down to enough; returns INT64_MAX when the pricing table would be too large.
+// prices, scaled so the cheapest bin costs 1, give a valid bound whether or not the method has
+// finished. Works on at most maxTypes types and about maxWork cells in all; stops once the
+// bound is down to enough; returns INT64_MAX when the pricing table would be too large.
 int64_t linearBound(const Types& exactTypes, int64_t goal,
                     const std::vector<std::vector<int32_t>>& exactSeeds, int64_t rounds,
                     int64_t enough, size_t maxTypes = kMaxBoundTypes,
@@ -1402,8 +1402,13 @@ int64_t coveringUpperBound(const std::vector<int64_t>& amounts, int64_t goal, in
     const Items items = splitAmounts(amounts, goal, large, refunds);
     int64_t bound = static_cast<int64_t>(large.size());
     if (!items.value.empty()) {
-        const int64_t simple = simpleBound(items.value, goal);
-        bound += std::min(simple, linearBound(typesOf(items.value), goal, {}, boundSteps, -1));
+        const Types types = typesOf(items.value);
+        int64_t least =
+            std::min(simpleBound(items.value, goal), linearBound(types, goal, {}, boundSteps, -1));
+        if (boundScale(types, goal, kMaxFineBoundTypes) < boundScale(types, goal, kMaxBoundTypes))
+            least = std::min(least, linearBound(types, goal, {}, boundSteps, -1, kMaxFineBoundTypes,
+                                                kMaxFineBoundWork));
+        bound += least;
     }
     return bound;
 }

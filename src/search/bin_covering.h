@@ -35,7 +35,7 @@ CoveringPlan planMostBundles(const std::vector<int64_t>& amounts, int64_t goal,
 
 // Returns an upper bound on the number of groups that any plan for these amounts can make:
 // the smallest of the total over the goal, the count and pairing bounds and the
-// linear-programming bound, within the given rounds of the last.
+// linear-programming bound on coarse and on finer types, within the given rounds of each.
 int64_t coveringUpperBound(const std::vector<int64_t>& amounts, int64_t goal,
                            int64_t boundSteps = CoveringLimits{}.boundSteps);
 
