@@ -16,24 +16,6 @@
 
 namespace {
 
-// Takes bytes from the front of the input; zeros once it is used up.
-struct Bytes {
-    const uint8_t* data;
-    size_t size;
-    uint8_t next() {
-        if (size == 0) return 0;
-        --size;
-        return *data++;
-    }
-    std::string text(size_t limit) {
-        const size_t length = std::min<size_t>(next() % (limit + 1), size);
-        std::string out(reinterpret_cast<const char*>(data), length);
-        data += length;
-        size -= length;
-        return out;
-    }
-};
-
 // Returns how many lines the text ends: LF, CR LF and CR each count once.
 int64_t lineBreaks(const std::string& text) {
     int64_t count = 0;

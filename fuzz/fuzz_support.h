@@ -1,11 +1,13 @@
-// Helpers shared by the fuzz targets: a second token reader written from the token rules alone,
-// against which the product's reader is checked, an in-memory file that the file procedures can
-// open by name, and the checks that end a run with a message when an invariant breaks.
+// Helpers shared by the fuzz targets: a reader of the input's bytes, a second token reader
+// written from the token rules alone, against which the product's reader is checked, an
+// in-memory file that the file procedures can open by name, and the checks that end a run with
+// a message when an invariant breaks.
 #pragma once
 
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +22,33 @@
 }
 
 #define FUZZ_CHECK(condition) ((condition) ? (void)0 : fuzzFailure(#condition, __FILE__, __LINE__))
+
+// Takes bytes from the front of the input; zeros once it is used up.
+struct Bytes {
+    const uint8_t* data;
+    size_t size;
+    uint8_t next() {
+        if (size == 0) return 0;
+        --size;
+        return *data++;
+    }
+    // Returns up to limit bytes as text, the length taken from the next byte.
+    std::string text(size_t limit) {
+        const size_t length = std::min<size_t>(next() % (limit + 1), size);
+        std::string out(reinterpret_cast<const char*>(data), length);
+        data += length;
+        size -= length;
+        return out;
+    }
+    // Returns a number of the given count of bytes (1 to 8), little end first, sign-extended.
+    int64_t number(int bytes) {
+        uint64_t bits = 0;
+        for (int i = 0; i < bytes; ++i)
+            bits |= uint64_t{next()} << (8 * i);
+        const int shift = 64 - 8 * bytes;
+        return static_cast<int64_t>(bits << shift) >> shift;
+    }
+};
 
 // A token as the rules give it, and the index of the first byte after it.
 struct ReferenceToken {

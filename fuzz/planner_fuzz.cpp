@@ -14,25 +14,6 @@
 
 namespace {
 
-// Takes bytes from the front of the input; zeros once it is used up.
-struct Bytes {
-    const uint8_t* data;
-    size_t size;
-    uint8_t next() {
-        if (size == 0) return 0;
-        --size;
-        return *data++;
-    }
-    // Returns a number of the given bytes, little end first, sign-extended.
-    int64_t number(int bytes) {
-        uint64_t bits = 0;
-        for (int i = 0; i < bytes; ++i)
-            bits |= uint64_t{next()} << (8 * i);
-        const int shift = 64 - 8 * bytes;
-        return static_cast<int64_t>(bits << shift) >> shift;
-    }
-};
-
 void checkSound(const CoveringPlan& plan, const std::vector<int64_t>& amounts, int64_t goal) {
     std::set<int32_t> seen;
     __int128 excess = 0;
