@@ -1,0 +1,124 @@
+#include "search/covering_items.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace covering {
+
+// =================================================================================================
+// Least-excess subset sums
+// =================================================================================================
+
+namespace {
+
+// The subset-sum bitsets may hold at most this many sums; a larger range (a goal of many
+// millions with no common divisor) is served by the heuristics that need no table.
+constexpr int64_t kMaxSubsetSums = int64_t{1} << 23;
+
+}  // namespace
+
+// Returns the positions in values of a subset whose sum is at least need and least, or an empty
+// vector when there is none (or the table would be too large). values are positive; the
+// subset favours the values that come first, so with values sorted from the largest it uses
+// few of them.
+std::vector<int32_t> leastExcessFill(const std::vector<int64_t>& values, int64_t need) {
+    if (need <= 0) return {};
+    int64_t total = 0;
+    int64_t largest = 0;
+    int64_t unit = 0;
+    for (int64_t v : values) {
+        total += v;
+        largest = std::max(largest, v);
+        unit = std::gcd(unit, v);
+    }
+    if (total < need) return {};
+    // A least subset that reaches need drops below it without its smallest value, so its sum
+    // stays below need + largest (and at most the total); with a common divisor every sum is a
+    // multiple of it.
+    const int64_t scaledNeed = ceilDiv(need, unit);
+    const int64_t range = std::min(scaledNeed + largest / unit, total / unit + 1);
+    if (range > kMaxSubsetSums) return {};
+    const size_t words = static_cast<size_t>(range + 63) / 64;
+    std::vector<uint64_t> reach(words, 0);
+    std::vector<uint64_t> shifted(words, 0);
+    // first[s]: the value whose addition first made the sum s reachable.
+    std::vector<int32_t> first(static_cast<size_t>(range), -1);
+    reach[0] = 1;
+    int64_t reachedTop = 0;  // the highest sum reached so far
+    for (size_t k = 0; k < values.size(); ++k) {
+        const int64_t shift = values[k] / unit;
+        const size_t wordShift = static_cast<size_t>(shift) / 64;
+        const unsigned bitShift = static_cast<unsigned>(shift % 64);
+        const size_t topWord = std::min(words - 1, static_cast<size_t>(reachedTop + shift) / 64);
+        for (size_t i = topWord + 1; i-- > wordShift;) {
+            uint64_t moved = reach[i - wordShift] << bitShift;
+            if (bitShift != 0 && i > wordShift)
+                moved |= reach[i - wordShift - 1] >> (64 - bitShift);
+            shifted[i] = moved & ~reach[i];
+        }
+        for (size_t i = wordShift; i <= topWord; ++i) {
+            uint64_t fresh = shifted[i];
+            if (i == words - 1 && range % 64 != 0) fresh &= (uint64_t{1} << (range % 64)) - 1;
+            reach[i] |= fresh;
+            while (fresh != 0) {
+                const int bit = __builtin_ctzll(fresh);
+                first[i * 64 + static_cast<size_t>(bit)] = static_cast<int32_t>(k);
+                fresh &= fresh - 1;
+            }
+            shifted[i] = 0;
+        }
+        reachedTop = std::min(range - 1, reachedTop + shift);
+    }
+    int64_t best = -1;
+    for (int64_t s = scaledNeed; s < range; ++s) {
+        if ((reach[static_cast<size_t>(s) / 64] >> (s % 64)) & 1) {
+            best = s;
+            break;
+        }
+    }
+    if (best < 0) return {};
+    std::vector<int32_t> chosen;
+    for (int64_t s = best; s > 0;) {
+        const int32_t k = first[static_cast<size_t>(s)];
+        chosen.push_back(k);
+        s -= values[static_cast<size_t>(k)] / unit;
+    }
+    return chosen;
+}
+
+// =================================================================================================
+// The items: positive amounts below the goal, largest first
+// =================================================================================================
+
+int64_t sumOf(const Items& items, const std::vector<int32_t>& bin) {
+    int64_t sum = 0;
+    for (int32_t k : bin)
+        sum += items.value[static_cast<size_t>(k)];
+    return sum;
+}
+
+bool better(const ItemPlan& a, const ItemPlan& b) {
+    if (a.bins.size() != b.bins.size()) return a.bins.size() > b.bins.size();
+    return a.excess < b.excess;
+}
+
+void recountExcess(const Items& items, ItemPlan& plan) {
+    plan.excess = 0;
+    for (const auto& bin : plan.bins)
+        plan.excess += sumOf(items, bin) - items.goal;
+}
+
+Types typesOf(const std::vector<int64_t>& value) {
+    Types types;
+    for (int64_t v : value) {
+        if (!types.value.empty() && types.value.back() == v) {
+            ++types.count.back();
+        } else {
+            types.value.push_back(v);
+            types.count.push_back(1);
+        }
+    }
+    return types;
+}
+
+}  // namespace covering
