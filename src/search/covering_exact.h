@@ -28,8 +28,6 @@ class ExactSearch {
     bool exhausted() const { return steps_ > stepLimit_; }
     // Returns the nodes visited so far, over every run.
     int64_t steps() const { return steps_; }
-    // Raises the limit of nodes by more.
-    void addSteps(int64_t more) { stepLimit_ += more; }
     // Returns the bins of the last run that succeeded, as types.
     const std::vector<std::vector<int32_t>>& found() const { return found_; }
 

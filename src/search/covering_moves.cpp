@@ -356,7 +356,7 @@ bool closeByChain(const Items& items, ChainBins& bins, size_t from, int64_t& ste
         held = bins.members[b];
         if (before[b] != k) {
             held.erase(std::find(held.begin(), held.end(), taken[b]));
-            held.push_back(given[b]);
+            if (given[b] >= 0) held.push_back(given[b]);
         }
         held.push_back(-1);
         for (size_t c = 0; c < k; ++c) {
