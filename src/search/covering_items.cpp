@@ -15,13 +15,12 @@ namespace {
 // millions with no common divisor) is served by the heuristics that need no table.
 constexpr int64_t kMaxSubsetSums = int64_t{1} << 23;
 
-}  // namespace
-
 // Returns the positions in values of a subset whose sum is at least need and least, or an empty
-// vector when there is none (or the table would be too large). values are positive; the
-// subset favours the values that come first, so with values sorted from the largest it uses
-// few of them.
-std::vector<int32_t> leastExcessFill(const std::vector<int64_t>& values, int64_t need) {
+// vector when there is none (or the table would be too large, or cost more than the work left).
+// values are positive; the subset favours the values that come first, so with values sorted
+// from the largest it uses few of them.
+std::vector<int32_t> leastExcessTable(const std::vector<int64_t>& values, int64_t need,
+                                      int64_t* work) {
     if (need <= 0) return {};
     int64_t total = 0;
     int64_t largest = 0;
@@ -39,6 +38,12 @@ std::vector<int32_t> leastExcessFill(const std::vector<int64_t>& values, int64_t
     const int64_t range = std::min(scaledNeed + largest / unit, total / unit + 1);
     if (range > kMaxSubsetSums) return {};
     const size_t words = static_cast<size_t>(range + 63) / 64;
+    // Each value shifts the table once: values times words is what the table costs.
+    if (work != nullptr) {
+        const int64_t cost = static_cast<int64_t>(values.size()) * static_cast<int64_t>(words);
+        if (cost > *work) return {};
+        *work -= cost;
+    }
     std::vector<uint64_t> reach(words, 0);
     std::vector<uint64_t> shifted(words, 0);
     // first[s]: the value whose addition first made the sum s reachable.
@@ -83,6 +88,33 @@ std::vector<int32_t> leastExcessFill(const std::vector<int64_t>& values, int64_t
         chosen.push_back(k);
         s -= values[static_cast<size_t>(k)] / unit;
     }
+    return chosen;
+}
+
+}  // namespace
+
+std::vector<int32_t> leastExcessFill(const std::vector<int64_t>& values, int64_t need,
+                                     int64_t* work) {
+    if (need <= 0) return {};
+    // A value that reaches need alone is a subset by itself, and no least subset holds it with
+    // others; of those values only the smallest (at its first place) can be the answer. The
+    // table over the values below need and that one gives the same subset as the table over
+    // all, and is narrower: half the width where the values run up to the goal.
+    size_t closing = values.size();
+    for (size_t k = 0; k < values.size(); ++k)
+        if (values[k] >= need && (closing == values.size() || values[k] < values[closing]))
+            closing = k;
+    if (closing == values.size()) return leastExcessTable(values, need, work);
+    std::vector<int64_t> kept;
+    std::vector<int32_t> place;
+    for (size_t k = 0; k < values.size(); ++k)
+        if (values[k] < need || k == closing) {
+            kept.push_back(values[k]);
+            place.push_back(static_cast<int32_t>(k));
+        }
+    std::vector<int32_t> chosen = leastExcessTable(kept, need, work);
+    for (int32_t& k : chosen)
+        k = place[static_cast<size_t>(k)];
     return chosen;
 }
 

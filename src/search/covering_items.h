@@ -14,8 +14,11 @@ inline int64_t ceilDiv(int64_t a, int64_t b) {
     return a / b + (a % b != 0 ? 1 : 0);
 }
 
-// Returns the positions in values of a least-excess subset whose sum reaches need, or none.
-std::vector<int32_t> leastExcessFill(const std::vector<int64_t>& values, int64_t need);
+// Returns the positions in values of a least-excess subset whose sum reaches need, or none;
+// with work given, declines (none) a table that would cost more than *work and else takes its
+// cost from it.
+std::vector<int32_t> leastExcessFill(const std::vector<int64_t>& values, int64_t need,
+                                     int64_t* work = nullptr);
 
 // The amounts that the search works on, and the bins it builds of them.
 struct Items {

@@ -14,14 +14,43 @@ namespace covering {
 // Constructive heuristics and local search
 // =================================================================================================
 
+// The least-excess tables of one construction may cost at most this many words in all (values
+// times words of each table): about half a second. Receipts of up to five digits stay far
+// below it; a thousand amounts of seven digits would take several seconds without it.
+constexpr int64_t kMaxFillWork = 1'000'000'000;
+
+// Returns the positions in values (largest first) of the smallest value that closes the gap,
+// after the largest ones while none does; none when all of them fall short of need.
+std::vector<int32_t> closingFill(const std::vector<int64_t>& values, int64_t need) {
+    std::vector<int32_t> chosen;
+    size_t largest = 0;  // values before it are chosen
+    while (need > 0) {
+        size_t closing = values.size();
+        for (size_t k = values.size(); k-- > largest;)
+            if (values[k] >= need) {
+                closing = k;
+                break;
+            }
+        if (closing < values.size()) {
+            chosen.push_back(static_cast<int32_t>(closing));
+            return chosen;
+        }
+        if (largest == values.size()) return {};
+        chosen.push_back(static_cast<int32_t>(largest));
+        need -= values[largest++];
+    }
+    return chosen;
+}
+
 // Each bin starts with the largest item left; the least-excess subset of the others completes
-// it. Falls back to "largest first, then the smallest that closes the gap" where the table
-// would be too large.
+// it. Falls back to "the smallest that closes the gap, after the largest while none does" where
+// the table would be too large or the construction's tables have cost enough.
 ItemPlan fillLargestFirst(const Items& items) {
     const size_t n = items.value.size();
     std::vector<char> used(n, 0);
     ItemPlan plan;
     int64_t left = std::accumulate(items.value.begin(), items.value.end(), int64_t{0});
+    int64_t work = kMaxFillWork;
     for (size_t head = 0; head < n; ++head) {
         if (used[head]) continue;
         if (left < items.goal) break;
@@ -32,7 +61,9 @@ ItemPlan fillLargestFirst(const Items& items) {
             values.push_back(items.value[k]);
             which.push_back(static_cast<int32_t>(k));
         }
-        const std::vector<int32_t> fill = leastExcessFill(values, items.goal - items.value[head]);
+        const int64_t need = items.goal - items.value[head];
+        std::vector<int32_t> fill = leastExcessFill(values, need, &work);
+        if (fill.empty()) fill = closingFill(values, need);
         if (fill.empty()) break;
         std::vector<int32_t> bin{static_cast<int32_t>(head)};
         for (int32_t f : fill)

@@ -191,9 +191,14 @@ TEST(BinCovering, AgreesWithExhaustiveSearchOnRandomLists) {
         int64_t low, high, goal;
     };
     const Shape shapes[] = {
-        {"receipts below the goal", 100, 9999, 10000}, {"small goal, wide amounts", 1, 60, 40},
-        {"amounts around half the goal", 40, 60, 100}, {"around a third", 28, 40, 100},
-        {"with refunds and zeros", -30, 90, 100},      {"some above the goal", 1, 150, 100},
+        {"receipts below the goal", 100, 9999, 10000},
+        {"small goal, wide amounts", 1, 60, 40},
+        {"amounts around half the goal", 40, 60, 100},
+        {"around a third", 28, 40, 100},
+        {"with refunds and zeros", -30, 90, 100},
+        {"some above the goal", 1, 150, 100},
+        // Too wide for any subset-sum table: the constructions fall back to closing rules.
+        {"amounts of eleven digits", 1, int64_t{1} << 36, int64_t{1} << 36},
     };
     std::mt19937_64 random(13);
     const CoveringLimits none{.searchSteps = 0,
