@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -18,8 +17,6 @@
 #include "support/portable.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A bundler that shows what it was given: every receipt of at least the goal is a bundle of
 // its own, the others are left over.
@@ -64,15 +61,9 @@ struct RecordingBundler {
     }
 };
 
-struct TempDir {
-    fs::path path;
-    TempDir() : path(makeTestFolder("command-runner")) {}
-    ~TempDir() { fs::remove_all(path); }
-    std::string file(const std::string& name, const std::string& bytes) const {
-        const fs::path p = path / name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p.string();
-    }
+// A folder of its own for each test, removed at the end.
+struct TempDir : TestFolder {
+    TempDir() : TestFolder("command-runner") {}
 };
 
 // Returns what was written to the descriptor of a temporary file.

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,17 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A directory of its own for each test, removed at the end.
-struct TempDir {
-    fs::path path;
-    TempDir() : path(makeTestFolder("receipt-input")) {}
-    ~TempDir() { fs::remove_all(path); }
-    // Returns the path of a new file holding the bytes.
-    std::string file(const std::string& name, const std::string& bytes) const {
-        const fs::path p = path / name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p.string();
-    }
+// A folder of its own for each test, removed at the end.
+struct TempDir : TestFolder {
+    TempDir() : TestFolder("receipt-input") {}
 };
 
 std::vector<int32_t> loaderAmounts(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #ifdef _WIN32
@@ -23,6 +24,21 @@ inline std::filesystem::path makeTestFolder(const std::string& prefix) {
     std::filesystem::create_directories(path);
     return path;
 }
+
+// A folder made by makeTestFolder, removed with everything in it when it goes out of scope.
+struct TestFolder {
+    std::filesystem::path path;
+    explicit TestFolder(const std::string& prefix) : path(makeTestFolder(prefix)) {}
+    ~TestFolder() { std::filesystem::remove_all(path); }
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+    // Returns the path of a new file in the folder holding the bytes.
+    std::string file(const std::string& name, const std::string& bytes) const {
+        const std::filesystem::path p = path / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+};
 
 // Opens a pipe, read end first, in binary mode where the system has another. Returns 0 or -1.
 inline int openTestPipe(int fds[2]) {
