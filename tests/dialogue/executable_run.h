@@ -13,6 +13,8 @@
 #include <map>
 #include <string>
 
+#include "support/portable.h"
+
 struct ExecutableRun {
     int status = -1;     // the exit status, or 128 + the signal that ended it
     std::string output;  // standard output, when it went to a file
@@ -20,19 +22,11 @@ struct ExecutableRun {
 };
 
 // A folder for one run's files, removed with everything in it.
-struct RunFolder {
-    std::filesystem::path path;
-    explicit RunFolder(const std::map<std::string, std::string>& files) {
-        static int serial = 0;
-        path = std::filesystem::temp_directory_path() /
-               ("rb-run-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-        std::filesystem::create_directories(path);
+struct RunFolder : TestFolder {
+    explicit RunFolder(const std::map<std::string, std::string>& files) : TestFolder("rb-run") {
         for (const auto& [name, content] : files)
-            std::ofstream(path / name, std::ios::binary) << content;
+            file(name, content);
     }
-    ~RunFolder() { std::filesystem::remove_all(path); }
-    RunFolder(const RunFolder&) = delete;
-    RunFolder& operator=(const RunFolder&) = delete;
 };
 
 inline std::string readWhole(const std::filesystem::path& path) {
