@@ -263,8 +263,8 @@ TEST(FastSearch, ThreadsDoNotChangeThePass) {
         bool oddGoal;
     };
     const Case cases[] = {
-        {"Add, goal just under half", 400, 40000, SearchMethod::Add, false},
-        {"del, even amounts and an odd goal", 400, 40000, SearchMethod::Del, true},
+        {"Add, goal just under half", 400, 48000, SearchMethod::Add, false},
+        {"del, even amounts and an odd goal", 400, 48000, SearchMethod::Del, true},
         {"Add, even amounts and an odd goal", 300, 60000, SearchMethod::Add, true},
     };
     std::mt19937 random(8);
