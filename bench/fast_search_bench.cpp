@@ -16,6 +16,7 @@
 #include "search/enumeration.h"
 #include "search/fast_search.h"
 #include "search/memory_budget.h"
+#include "search/search.h"
 #include "search/search_frame.h"
 #include "search/shift_or.h"
 
@@ -60,7 +61,7 @@ Instance makeInstance(std::string label, int32_t n, int32_t low, int32_t high, i
 }
 
 SearchMethod methodOf(const Instance& in) {
-    return in.goal < in.total - in.goal ? SearchMethod::Add : SearchMethod::Del;
+    return methodFor(in.goal, in.total);
 }
 
 int64_t targetOf(const Instance& in) {

@@ -12,7 +12,7 @@
 #include "calculation/progress_screen.h"
 #include "console/console.h"
 #include "search/memory_budget.h"
-#include "search/search_methods.h"
+#include "search/search.h"
 
 namespace {
 
@@ -54,31 +54,9 @@ void searchInstance(const Instance& in, CombinationSearch search, SearchObserver
     for (int32_t i = 1; i <= receipts.count; ++i)
         receipts.amounts[i] = in.amounts[i - 1];
     int64_t goal = in.goal;
-    int64_t total = 0;
-    for (int32_t i = 1; i <= receipts.count; ++i) {
-        const int32_t a = receipts.amounts[i];
-        const bool takesPart = in.joinOver ? !(a >= goal && a % goal == 0) : a < goal;
-        if (!takesPart) {
-            out.states[i] = kExcludedMarker;
-            continue;
-        }
-        const int32_t k = ++candidates.candidateCount;
-        out.states[i] = k;
-        candidates.receiptPos[k] = i;
-        candidates.amounts[k] = a;
-        total += a;
-    }
-    out.chosenSum = total;
-    if (in.multiple && goal < total) goal = total / goal * goal;
-    if (candidates.candidateCount >= 1) {
-        if (goal < out.chosenSum - goal) {
-            searchAddMethod(receipts, candidates, out.states, goal, out.chosenSum, observer,
-                            search);
-        } else {
-            searchDelMethod(receipts, candidates, out.states, goal, out.chosenSum, observer,
-                            search);
-        }
-    }
+    selectCandidates(receipts, {in.multiple, in.joinOver}, candidates, out.states, goal,
+                     out.chosenSum);
+    searchCandidates(receipts, candidates, out.states, goal, out.chosenSum, observer, search);
 }
 
 Outcome run(const Instance& in, CombinationSearch search) {
@@ -285,8 +263,8 @@ TEST(FastSearch, ThreadsDoNotChangeThePass) {
         bool oddGoal;
     };
     const Case cases[] = {
-        {"Add, goal just under half", 400, 40000, SearchMethod::Add, false},
-        {"del, even amounts and an odd goal", 400, 40000, SearchMethod::Del, true},
+        {"Add, goal just under half", 400, 48000, SearchMethod::Add, false},
+        {"del, even amounts and an odd goal", 400, 48000, SearchMethod::Del, true},
         {"Add, even amounts and an odd goal", 300, 60000, SearchMethod::Add, true},
     };
     std::mt19937 random(8);
