@@ -620,13 +620,8 @@ void improveByPools(const Items& items, ItemPlan& plan, int64_t bound, int64_t s
         const Types types = typesOf(sub.value);
         ExactSearch search(types, items.goal, kPoolSearchSteps);
         const int64_t bins = static_cast<int64_t>(pool.size());
-        bool improved = false;
-        std::vector<std::vector<int32_t>> found;
-        if (wantMore && search.run(bins + 1, INT64_MAX)) {
-            improved = true;
-        } else if (!wantMore && search.run(bins, poolExcess - 1)) {
-            improved = true;
-        }
+        const bool improved =
+            wantMore ? search.run(bins + 1, INT64_MAX) : search.run(bins, poolExcess - 1);
         // The pool's set-up counts as well, so that pools that fail at once still use up steps.
         spent += search.steps() + static_cast<int64_t>(n + plan.bins.size());
         if (!improved) {
