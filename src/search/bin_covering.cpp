@@ -58,6 +58,15 @@ struct ItemOutcome {
     bool excessProven = false;
 };
 
+// Returns the plan's bins as counts per type, the seeds of the linear-programming bound.
+std::vector<std::vector<int32_t>> seedsOf(const Items& items, const Types& types,
+                                          const ItemPlan& plan) {
+    std::vector<std::vector<int32_t>> seeds;
+    for (const auto& bin : plan.bins)
+        seeds.push_back(typeCounts(items, types, bin));
+    return seeds;
+}
+
 ItemOutcome planItems(const Items& items, const CoveringLimits& limits) {
     ItemOutcome out;
     const Types types = typesOf(items.value);
@@ -69,11 +78,8 @@ ItemOutcome planItems(const Items& items, const CoveringLimits& limits) {
 
     out.bound = simpleBound(items.value, items.goal);
     if (count() < out.bound) {
-        std::vector<std::vector<int32_t>> seeds;
-        for (const auto& bin : best.bins)
-            seeds.push_back(typeCounts(items, types, bin));
-        out.bound =
-            std::min(out.bound, linearBound(types, items.goal, seeds, limits.boundSteps, count()));
+        out.bound = std::min(out.bound, linearBound(types, items.goal, seedsOf(items, types, best),
+                                                    limits.boundSteps, count()));
     }
     // One bin more at a time by rebalancing: it finds plans that the heuristics above miss,
     // at a fraction of the cost of the exact search.
@@ -113,12 +119,9 @@ ItemOutcome planItems(const Items& items, const CoveringLimits& limits) {
     }
     if (count() < out.bound && boundScale(types, items.goal, kMaxFineBoundTypes) <
                                    boundScale(types, items.goal, kMaxBoundTypes)) {
-        std::vector<std::vector<int32_t>> seeds;
-        for (const auto& bin : best.bins)
-            seeds.push_back(typeCounts(items, types, bin));
-        out.bound =
-            std::min(out.bound, linearBound(types, items.goal, seeds, limits.boundSteps, count(),
-                                            kMaxFineBoundTypes, kMaxFineBoundWork));
+        out.bound = std::min(out.bound, linearBound(types, items.goal, seedsOf(items, types, best),
+                                                    limits.boundSteps, count(), kMaxFineBoundTypes,
+                                                    kMaxFineBoundWork));
     }
     out.bound = std::max(out.bound, count());
     if (count() < out.bound) improveByPools(items, best, out.bound, limits.poolSteps);

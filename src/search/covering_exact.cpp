@@ -1,6 +1,8 @@
 #include "search/covering_exact.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
 
 namespace covering {
 
@@ -53,18 +55,10 @@ bool ExactSearch::complete(size_t from, int64_t need, int64_t slack, int64_t bin
     if (++steps_ > stepLimit_) return false;
     const size_t types = value_.size();
     // Types that close the gap alone lie between the values need + slack and need.
-    size_t lowest = from;  // first type at or below need + slack
-    {
-        size_t lo = from, hi = types;
-        while (lo < hi) {
-            const size_t mid = (lo + hi) / 2;
-            if (value_[mid] > need + slack)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        lowest = lo;
-    }
+    const auto fromType = value_.begin() + static_cast<std::ptrdiff_t>(from);
+    // lowest: the first type at or below need + slack
+    const size_t lowest = static_cast<size_t>(
+        std::lower_bound(fromType, value_.end(), need + slack, std::greater<>()) - value_.begin());
     size_t closing = lowest;  // one past the last type at or above need
     while (closing < types && value_[closing] >= need)
         ++closing;
@@ -126,16 +120,9 @@ std::vector<int32_t> typeCounts(const Items& items, const Types& types,
                                 const std::vector<int32_t>& bin) {
     std::vector<int32_t> counts(types.value.size(), 0);
     for (int32_t k : bin) {
-        const int64_t v = items.value[static_cast<size_t>(k)];
-        size_t lo = 0, hi = types.value.size() - 1;
-        while (lo < hi) {
-            const size_t mid = (lo + hi) / 2;
-            if (types.value[mid] > v)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        ++counts[lo];
+        const auto type = std::lower_bound(types.value.begin(), types.value.end(),
+                                           items.value[static_cast<size_t>(k)], std::greater<>());
+        ++counts[static_cast<size_t>(type - types.value.begin())];
     }
     return counts;
 }

@@ -189,6 +189,43 @@ void refillBins(const Items& items, ItemPlan& plan) {
 
 namespace {
 
+// The bins of a fixed number while rebalancing or chains of swaps repair them.
+struct ChainBins {
+    std::vector<std::vector<int32_t>> members;
+    std::vector<int64_t> sums;
+
+    // Returns the total by which the bins fall short of the goal.
+    int64_t shortfall(int64_t goal) const {
+        int64_t lack = 0;
+        for (int64_t sum : sums)
+            lack += sum < goal ? goal - sum : 0;
+        return lack;
+    }
+};
+
+// Returns bins bins in which the bins of the start keep their items and the items it leaves out
+// go one by one, largest first, to the lowest bin; adds the cost of that to steps.
+ChainBins spreadStart(const Items& items, const ItemPlan& start, size_t bins, int64_t& steps) {
+    const size_t n = items.value.size();
+    ChainBins state{std::vector<std::vector<int32_t>>(bins), std::vector<int64_t>(bins, 0)};
+    std::vector<char> placed(n, 0);
+    for (size_t b = 0; b < start.bins.size() && b < bins; ++b) {
+        state.members[b] = start.bins[b];
+        state.sums[b] = sumOf(items, start.bins[b]);
+        for (int32_t item : start.bins[b])
+            placed[static_cast<size_t>(item)] = 1;
+    }
+    for (size_t item = 0; item < n; ++item) {
+        if (placed[item]) continue;
+        const size_t low = static_cast<size_t>(
+            std::min_element(state.sums.begin(), state.sums.end()) - state.sums.begin());
+        state.members[low].push_back(static_cast<int32_t>(item));
+        state.sums[low] += items.value[item];
+    }
+    steps += static_cast<int64_t>(n * bins / 64 + 1);
+    return state;
+}
+
 // The cost of a bin short of the goal: the square of what it lacks, so that a shortfall spread
 // over two bins costs less than the same shortfall in one and the search drifts toward balance.
 double shortfallCost(int64_t sum, int64_t goal) {
@@ -259,27 +296,11 @@ ItemPlan settleBins(const Items& items, std::vector<std::vector<int32_t>> member
 // adds the splits it weighed to steps.
 ItemPlan coverWithBins(const Items& items, const ItemPlan& start, int64_t bins, int64_t stepLimit,
                        int64_t& steps) {
-    const size_t n = items.value.size();
     const size_t k = static_cast<size_t>(bins);
     const int64_t goal = items.goal;
-    std::vector<std::vector<int32_t>> members(k);
-    std::vector<int64_t> sums(k, 0);
-    std::vector<char> placed(n, 0);
-    for (size_t b = 0; b < start.bins.size() && b < k; ++b) {
-        members[b] = start.bins[b];
-        sums[b] = sumOf(items, start.bins[b]);
-        for (int32_t item : start.bins[b])
-            placed[static_cast<size_t>(item)] = 1;
-    }
-    for (size_t item = 0; item < n; ++item) {
-        if (placed[item]) continue;
-        size_t low = 0;
-        for (size_t b = 1; b < k; ++b)
-            if (sums[b] < sums[low]) low = b;
-        members[low].push_back(static_cast<int32_t>(item));
-        sums[low] += items.value[item];
-    }
-    steps += static_cast<int64_t>(n * k / 64 + 1);
+    ChainBins state = spreadStart(items, start, k, steps);
+    std::vector<std::vector<int32_t>>& members = state.members;
+    std::vector<int64_t>& sums = state.sums;
     std::vector<int64_t> values;
     // A bin that has just been rebalanced may not be a partner again for a few rounds, so that
     // a round that lowers no cost still leads somewhere new instead of back.
@@ -338,20 +359,6 @@ ItemPlan coverWithBins(const Items& items, const ItemPlan& start, int64_t bins, 
 }
 
 namespace {
-
-// The bins of a fixed number while chains of swaps repair them.
-struct ChainBins {
-    std::vector<std::vector<int32_t>> members;
-    std::vector<int64_t> sums;
-
-    // Returns the total by which the bins fall short of the goal.
-    int64_t shortfall(int64_t goal) const {
-        int64_t lack = 0;
-        for (int64_t sum : sums)
-            lack += sum < goal ? goal - sum : 0;
-        return lack;
-    }
-};
 
 // Makes good the bin `from`, which is short of the goal, by a chain of swaps: it takes an item
 // of a second bin and may hand one of its own back, the second takes one of a third to make up
@@ -492,22 +499,7 @@ ItemPlan coverByChains(const Items& items, const ItemPlan& start, int64_t bins, 
     const size_t n = items.value.size();
     const size_t k = static_cast<size_t>(bins);
     const int64_t goal = items.goal;
-    ChainBins state{std::vector<std::vector<int32_t>>(k), std::vector<int64_t>(k, 0)};
-    std::vector<char> placed(n, 0);
-    for (size_t b = 0; b < start.bins.size() && b < k; ++b) {
-        state.members[b] = start.bins[b];
-        state.sums[b] = sumOf(items, start.bins[b]);
-        for (int32_t item : start.bins[b])
-            placed[static_cast<size_t>(item)] = 1;
-    }
-    for (size_t item = 0; item < n; ++item) {
-        if (placed[item]) continue;
-        const size_t low = static_cast<size_t>(
-            std::min_element(state.sums.begin(), state.sums.end()) - state.sums.begin());
-        state.members[low].push_back(static_cast<int32_t>(item));
-        state.sums[low] += items.value[item];
-    }
-    steps += static_cast<int64_t>(n * k / 64 + 1);
+    ChainBins state = spreadStart(items, start, k, steps);
     closeChains(items, state, stepLimit, steps);
     int64_t lack = state.shortfall(goal);
     std::vector<size_t> shortBins;
@@ -628,13 +620,8 @@ void improveByPools(const Items& items, ItemPlan& plan, int64_t bound, int64_t s
         const Types types = typesOf(sub.value);
         ExactSearch search(types, items.goal, kPoolSearchSteps);
         const int64_t bins = static_cast<int64_t>(pool.size());
-        bool improved = false;
-        std::vector<std::vector<int32_t>> found;
-        if (wantMore && search.run(bins + 1, INT64_MAX)) {
-            improved = true;
-        } else if (!wantMore && search.run(bins, poolExcess - 1)) {
-            improved = true;
-        }
+        const bool improved =
+            wantMore ? search.run(bins + 1, INT64_MAX) : search.run(bins, poolExcess - 1);
         // The pool's set-up counts as well, so that pools that fail at once still use up steps.
         spent += search.steps() + static_cast<int64_t>(n + plan.bins.size());
         if (!improved) {
