@@ -1,9 +1,9 @@
 // The most-bundles planner on amounts and a goal drawn from the input, with small limits so that
 // each run stays quick. Whatever the amounts (zeros, refunds, amounts at or above the goal,
 // amounts of up to 48 bits, as wide as the planner's contract allows for 200 of them), the plan
-// must be sound: every group reaches the goal, no
-// amount is used twice, the excess adds up, the bound is not below the count and a proof is
-// only claimed at the bound. The same input must give the same plan.
+// must be sound: every group reaches the goal, no amount is used twice, the excess adds up, the
+// bound is not below the count and a proof is only claimed at the bound. The same input must
+// give the same plan.
 
 #include <cstdint>
 #include <set>

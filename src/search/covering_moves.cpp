@@ -14,6 +14,8 @@ namespace covering {
 // Constructive heuristics and local search
 // =================================================================================================
 
+namespace {
+
 // The least-excess tables of one construction may cost at most this many words in all (values
 // times words of each table): about half a second. Receipts of up to five digits stay far
 // below it; a thousand amounts of seven digits would take several seconds without it.
@@ -41,6 +43,8 @@ std::vector<int32_t> closingFill(const std::vector<int64_t>& values, int64_t nee
     }
     return chosen;
 }
+
+}  // namespace
 
 // Each bin starts with the largest item left; the least-excess subset of the others completes
 // it. Falls back to "the smallest that closes the gap, after the largest while none does" where
