@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "console/control_bytes.h"
+
 namespace {
 
 constexpr std::string_view kUsage =
@@ -122,12 +124,7 @@ constexpr OptionSpec kOptions[] = {
 // Returns the argument as an error line shows it: in single quotes, control bytes as "?", so
 // that the line stays one line.
 std::string quoted(std::string_view text) {
-    std::string shown = "'";
-    for (const char c : text) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        shown += byte < 32 || byte == 127 ? '?' : c;
-    }
-    return shown + "'";
+    return "'" + shownText(text) + "'";
 }
 
 const OptionSpec* findOption(std::string_view name) {
