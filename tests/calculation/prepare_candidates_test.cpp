@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "calculation/calculation.h"
-#include "search/search_fixture.h"
+#include "search_fixture.h"
 
 namespace {
 
