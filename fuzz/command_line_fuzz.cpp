@@ -1,8 +1,9 @@
 // The command-line parser on arbitrary argument lists (the input split at NUL bytes). It never
 // crashes; a refusal is exactly one line that names the program and ends with the hint; an
 // accepted bundling has a goal of 1 or more and no transcript, takes --join-over-goal only with
-// --multiple, and a session takes none of the bundling's options. The same list parses the
-// same way twice.
+// --multiple, and a session takes none of the options that belong to --goal (--strategy and
+// --transcript are its own). The same list parses the same way twice, and an accepted list
+// given twice over is refused: each option may be given once, and a bundling reads one file.
 
 #include <cstdint>
 #include <string>
@@ -51,6 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const CommandLine& line = std::get<CommandLine>(parsed);
     FUZZ_CHECK(sameLine(line, std::get<CommandLine>(again)));
+    if (!arguments.empty()) {
+        std::vector<std::string> twice = arguments;
+        twice.insert(twice.end(), arguments.begin(), arguments.end());
+        FUZZ_CHECK(std::holds_alternative<UsageError>(parseCommandLine(twice)));
+    }
     switch (line.action) {
         case CommandAction::Bundle:
             FUZZ_CHECK(line.goal >= 1);
@@ -62,7 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case CommandAction::Dialogue:
             FUZZ_CHECK(!line.answers.multiple && !line.answers.joinOverGoal);
             FUZZ_CHECK(line.format == OutputFormat::Text && !line.csvColumn);
-            FUZZ_CHECK(line.strategy == Strategy::LeastExcess);
             FUZZ_CHECK(!line.transcript || !line.transcript->empty());
             break;
         case CommandAction::Help:

@@ -2,14 +2,16 @@
 # Builds the libFuzzer targets (clang++, AddressSanitizer and UndefinedBehaviorSanitizer) and
 # runs each of them on its seed corpus.
 #
-#   scripts/fuzz.sh smoke [build-dir]         a fixed number of runs per target (FUZZ_RUNS sets
-#                                             one number for all)
-#   scripts/fuzz.sh long SECONDS [build-dir]  SECONDS of fuzzing per target
+#   scripts/fuzz.sh smoke [build-dir]           a fixed number of runs per target (FUZZ_RUNS
+#                                               sets one number for all)
+#   scripts/fuzz.sh long [SECONDS [build-dir]]  SECONDS of fuzzing per target (default
+#                                               FUZZ_SECONDS, else 300: five minutes each)
 #
-# The build directory defaults to build-fuzz in the repository. New inputs that a target finds
-# go to <build-dir>/corpus/<target>, next to the seeds, which are only read; a crash, leak or
-# broken invariant stops the script with status 1 and leaves the input in
-# <build-dir>/findings/<target>/. FUZZ_TARGETS narrows the run to some of the targets.
+# The seeds of each target are in fuzz/corpus/<target>, beside the targets, and are only read.
+# The build directory defaults to build-fuzz in the repository; new inputs that a target finds
+# go to <build-dir>/corpus/<target>. A crash, leak or broken invariant stops the script with
+# status 1 and leaves the input in <build-dir>/findings/<target>/. FUZZ_TARGETS narrows the run
+# to some of the targets.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,12 +22,16 @@ case "$mode" in
     limit=()
     ;;
   long)
-    seconds=${2:?usage: scripts/fuzz.sh long SECONDS [build-dir]}
+    seconds=${2:-${FUZZ_SECONDS:-300}}
+    [[ $seconds =~ ^[1-9][0-9]*$ ]] || {
+      echo "scripts/fuzz.sh: SECONDS must be a whole number of 1 or more, not '$seconds'" >&2
+      exit 2
+    }
     build=${3:-$repo/build-fuzz}
     limit=(-max_total_time="$seconds")
     ;;
   *)
-    echo "usage: scripts/fuzz.sh smoke [build-dir] | long SECONDS [build-dir]" >&2
+    echo "usage: scripts/fuzz.sh smoke [build-dir] | long [SECONDS [build-dir]]" >&2
     exit 2
     ;;
 esac
@@ -59,7 +65,7 @@ for target in $targets; do
   [[ $mode == smoke ]] && runLimit=(-runs="${FUZZ_RUNS:-${smokeRuns[$target]}}")
   if "$build/fuzz/${target}_fuzz" "${runLimit[@]}" -max_len="${maxLength[$target]}" -timeout=30 \
       -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/" \
-      "$corpus" "$repo/tests/fuzz/corpus/$target" >"$log" 2>&1; then
+      "$corpus" "$repo/fuzz/corpus/$target" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     echo "$target: ${runs:-?} runs in $(($(date +%s) - started)) s, no finding"
   else

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/control_bytes.h"
+
 // ---- Sequences ----
 
 namespace {
@@ -32,8 +34,9 @@ void appendCursorPosition(std::string& out, int row, int column) {
 // ---- Rendering ----
 
 char shownCell(char cell) {
-    const unsigned char byte = static_cast<unsigned char>(cell);
-    return byte >= 32 && byte <= 126 ? cell : '?';
+    // A cell holds one byte, so a byte of a longer UTF-8 character cannot be drawn alone.
+    const bool ascii = static_cast<unsigned char>(cell) < 128;
+    return ascii ? shownByte(cell) : kStandInByte;
 }
 
 TerminalSize shownArea(const TerminalSize& size) {

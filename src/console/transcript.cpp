@@ -1,19 +1,9 @@
 #include "console/transcript.h"
 
-namespace {
-
-bool isControl(unsigned char c) {
-    return c < 32 || c == 127;
-}
-
-}  // namespace
+#include "console/control_bytes.h"
 
 std::string transcriptRow(const ScreenRow& row) {
-    std::string text = trimmedRow(row);
-    for (char& c : text) {
-        if (isControl(static_cast<unsigned char>(c))) c = '?';
-    }
-    return text;
+    return shownText(trimmedRow(row));
 }
 
 void TranscriptDisplay::writeRow(const ScreenRow& row) {

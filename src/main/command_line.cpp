@@ -1,7 +1,8 @@
 #include "main/command_line.h"
 
-#include <array>
 #include <limits>
+
+#include "console/control_bytes.h"
 
 namespace {
 
@@ -100,30 +101,30 @@ enum class Option {
 struct OptionSpec {
     std::string_view name;
     Option option;
-    bool takesValue;
+    bool takesValue;  // --name=value or --name value
+    bool needsGoal;   // refused on a line without --goal
 };
 
-constexpr std::array<OptionSpec, 9> kOptions{{
-    {"--goal", Option::Goal, true},
-    {"--multiple", Option::Multiple, false},
-    {"--join-over-goal", Option::JoinOverGoal, false},
-    {"--format", Option::Format, true},
-    {"--csv", Option::Csv, true},
-    {"--strategy", Option::Strategy, true},
-    {"--transcript", Option::Transcript, true},
-    {"--help", Option::Help, false},
-    {"--version", Option::Version, false},
-}};
+// Each option may be given once.
+constexpr OptionSpec kOptions[] = {
+    {.name = "--goal", .option = Option::Goal, .takesValue = true, .needsGoal = false},
+    {.name = "--multiple", .option = Option::Multiple, .takesValue = false, .needsGoal = true},
+    {.name = "--join-over-goal",
+     .option = Option::JoinOverGoal,
+     .takesValue = false,
+     .needsGoal = true},
+    {.name = "--format", .option = Option::Format, .takesValue = true, .needsGoal = true},
+    {.name = "--csv", .option = Option::Csv, .takesValue = true, .needsGoal = true},
+    {.name = "--strategy", .option = Option::Strategy, .takesValue = true, .needsGoal = false},
+    {.name = "--transcript", .option = Option::Transcript, .takesValue = true, .needsGoal = false},
+    {.name = "--help", .option = Option::Help, .takesValue = false, .needsGoal = false},
+    {.name = "--version", .option = Option::Version, .takesValue = false, .needsGoal = false},
+};
 
 // Returns the argument as an error line shows it: in single quotes, control bytes as "?", so
 // that the line stays one line.
 std::string quoted(std::string_view text) {
-    std::string shown = "'";
-    for (const char c : text) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        shown += byte < 32 || byte == 127 ? '?' : c;
-    }
-    return shown + "'";
+    return "'" + shownText(text) + "'";
 }
 
 const OptionSpec* findOption(std::string_view name) {
@@ -157,24 +158,19 @@ struct Seen {
     std::vector<std::string_view> goalOnly;  // options given that only make sense with --goal
     bool goal = false;
     std::optional<std::string> file;
-    std::vector<std::string_view> valuesGiven;  // options with a value, to refuse a second one
+    std::vector<std::string_view> given;  // every option so far, to refuse a second one
 };
 
-std::optional<UsageError> takeOption(Seen& seen, const OptionSpec& spec, std::string_view value) {
-    if (spec.takesValue) {
-        for (const std::string_view given : seen.valuesGiven)
-            if (given == spec.name)
-                return UsageError{"option " + quoted(spec.name) + " given twice"};
-        seen.valuesGiven.push_back(spec.name);
-    }
+// Returns the error of a bad value, or nothing once the value is in the line.
+std::optional<UsageError> takeValue(Seen& seen, Option option, std::string_view value) {
     CommandLine& line = seen.line;
-    switch (spec.option) {
+    switch (option) {
         case Option::Goal: {
             auto goal = parseGoal(value);
             if (auto* error = std::get_if<UsageError>(&goal)) return *error;
             line.goal = std::get<int32_t>(goal);
             seen.goal = true;
-            return std::nullopt;
+            break;
         }
         case Option::Multiple:
             line.answers.multiple = true;
@@ -208,19 +204,27 @@ std::optional<UsageError> takeOption(Seen& seen, const OptionSpec& spec, std::st
                 return UsageError{"unknown strategy " + quoted(value) +
                                   " (least-excess or most-bundles)"};
             }
-            return std::nullopt;
+            break;
         case Option::Transcript:
             if (value.empty()) return UsageError{"option '--transcript' needs a file name"};
             line.transcript = std::string(value);
-            return std::nullopt;
+            break;
         case Option::Help:
         case Option::Version:
             if (!seen.firstOfHelpAndVersion)
                 seen.firstOfHelpAndVersion =
-                    spec.option == Option::Help ? CommandAction::Help : CommandAction::Version;
-            return std::nullopt;
+                    option == Option::Help ? CommandAction::Help : CommandAction::Version;
+            break;
     }
-    seen.goalOnly.push_back(spec.name);
+    return std::nullopt;
+}
+
+std::optional<UsageError> takeOption(Seen& seen, const OptionSpec& spec, std::string_view value) {
+    for (const std::string_view given : seen.given)
+        if (given == spec.name) return UsageError{"option " + quoted(spec.name) + " given twice"};
+    seen.given.push_back(spec.name);
+    if (auto error = takeValue(seen, spec.option, value)) return error;
+    if (spec.needsGoal) seen.goalOnly.push_back(spec.name);
     return std::nullopt;
 }
 

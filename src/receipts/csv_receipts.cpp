@@ -3,6 +3,8 @@
 #include <cctype>
 #include <limits>
 
+#include "console/control_bytes.h"
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -198,11 +200,7 @@ bool isEmptyRow(const std::vector<Field>& fields) {
 
 // Returns the field as an error line shows it: control bytes as "?", cut after a few words.
 std::string shownField(std::string_view text) {
-    std::string shown;
-    for (const char c : text.substr(0, kQuotedFieldLimit)) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        shown += byte < 32 || byte == 127 ? '?' : c;
-    }
+    std::string shown = shownText(text.substr(0, kQuotedFieldLimit));
     if (text.size() > kQuotedFieldLimit) shown += "...";
     return "'" + shown + "'";
 }

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "console/exit_status.h"
-#include "dialogue/dialogue.h"
+#include "dialogue.h"
 #include "dialogue/report_pages.h"
+#include "json_checker.h"
 #include "main/bundlers.h"
 #include "main/command_line.h"
 #include "main/command_runner.h"
-#include "report/json_checker.h"
 
 namespace {
 

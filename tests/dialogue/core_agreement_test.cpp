@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/dialogue.h"
+#include "dialogue.h"
 #include "dialogue/report_pages.h"
 #include "search/bundling.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/dialogue.h"
+#include "dialogue.h"
 
 namespace {
 

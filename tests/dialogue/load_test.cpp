@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/dialogue.h"
+#include "dialogue.h"
 #include "search/receipt_list.h"
 
 namespace {

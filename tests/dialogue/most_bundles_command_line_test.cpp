@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "dialogue/executable_run.h"
-#include "report/json_checker.h"
+#include "json_checker.h"
 #include "search/bundling.h"
 #include "search/most_bundles.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/dialogue.h"
+#include "dialogue.h"
 #include "dialogue/report_pages.h"
 
 namespace {

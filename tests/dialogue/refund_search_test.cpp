@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calculation/calculation.h"
-#include "dialogue/dialogue.h"
+#include "dialogue.h"
 #include "report/report.h"
 #include "search/enumeration.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/dialogue.h"
+#include "dialogue.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "console/exit_status.h"
 #include "console/line_input.h"
 #include "console/transcript.h"
-#include "dialogue/dialogue.h"
+#include "dialogue.h"
 #include "receipts/loader_run.h"
 #include "receipts/receipt_file.h"
 

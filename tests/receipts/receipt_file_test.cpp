@@ -8,7 +8,7 @@
 #include "console/console.h"
 #include "console/exit_status.h"
 #include "console/line_input.h"
-#include "dialogue/dialogue.h"
+#include "dialogue.h"
 #include "receipts/loader_run.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "report/json_checker.h"
+#include "json_checker.h"
 
 namespace {
 

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # The calculation core includes nothing above it: no file under src/search/ may include the
-# console, the screens (receipts, calculation, report) or main. Includes point one way.
+# console, the screens (receipts, calculation, report) or main. Includes point one way. Nor does
+# it include any system's headers: of <...> headers only the standard library's, whose names
+# have neither a ".h" nor a folder (<windows.h>, <unistd.h> and <sys/mman.h> do).
 # Usage: core_includes_test.sh <executable> (passed to every shell test, not needed here).
 set -euo pipefail
 
 core="$(cd "$(dirname "$0")/../.." && pwd)/src/search"
 [ -d "$core" ] || { echo "missing folder: $core" >&2; exit 1; }
 
-found=$(grep -En '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](console|receipts|calculation|report|main)/' \
+found=$(grep -rEn '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](console|receipts|calculation|report|main)/' \
     "$core"/* || true)
 if [ -n "$found" ]; then
     echo "the calculation core includes from the layers above it:" >&2
     echo "$found" >&2
+    exit 1
+fi
+system=$(grep -rEn '^[[:space:]]*#[[:space:]]*include[[:space:]]*<[^>]*[./][^>]*>' "$core"/* || true)
+if [ -n "$system" ]; then
+    echo "the calculation core includes a system's headers:" >&2
+    echo "$system" >&2
     exit 1
 fi
 echo "PASS"

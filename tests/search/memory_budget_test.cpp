@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 // The budget follows the free memory between its floor and its cap.
 TEST(MemoryBudget, IsHalfTheFreeMemoryWithinItsBounds) {
     const size_t free = freePhysicalMemory();
@@ -20,4 +22,33 @@ TEST(MemoryBudget, IsHalfTheFreeMemoryWithinItsBounds) {
         EXPECT_NEAR(static_cast<double>(budget), static_cast<double>(free / 2),
                     static_cast<double>(free) / 10);
     }
+}
+
+TEST(MemoryBudget, IsHalfOfTheGivenFreeBytesBetweenFloorAndCap) {
+    const struct {
+        const char* name;
+        size_t freeBytes;
+        size_t budget;
+    } cases[] = {
+        {"nothing reported", 0, kMinSearchBudget},
+        {"just under twice the floor", 2 * kMinSearchBudget - 2, kMinSearchBudget},
+        {"twice the floor", 2 * kMinSearchBudget, kMinSearchBudget},
+        {"just over twice the floor", 2 * kMinSearchBudget + 2, kMinSearchBudget + 1},
+        {"an odd count rounds down", 2 * kMinSearchBudget + 3, kMinSearchBudget + 1},
+        {"the cap exactly", kMaxSearchBudget, kMaxSearchBudget / 2},
+        {"all that size_t counts", SIZE_MAX, kMaxSearchBudget},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(searchMemoryBudget(c.freeBytes), c.budget) << c.name;
+}
+
+// The cap is 4 GiB where size_t counts that far; where it has 32 bits, the cap is the most it
+// counts, never the 0 that a shift past its width would give.
+TEST(MemoryBudget, CapIsFourGibibytesOrTheLargestSize) {
+    if constexpr (sizeof(size_t) >= 8) {
+        EXPECT_EQ(uint64_t{kMaxSearchBudget}, uint64_t{4} << 30);
+    } else {
+        EXPECT_EQ(kMaxSearchBudget, SIZE_MAX);
+    }
+    EXPECT_GT(kMaxSearchBudget, kMinSearchBudget);
 }

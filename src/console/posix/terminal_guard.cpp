@@ -3,8 +3,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <stdexcept>
 
 #include "console/posix/terminal_io.h"
 
@@ -24,6 +26,8 @@ volatile std::sig_atomic_t redrawRequested = 0;
 volatile std::sig_atomic_t shownRows = 0;
 
 GuardedTerminal guarded;
+// The state above and the signal actions are the process's own, so they have one owner.
+std::atomic<bool> guardExists{false};
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
 constexpr int kAllSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
@@ -110,6 +114,8 @@ void install(int signal, void (*handler)(int)) {
 }  // namespace
 
 TerminalGuard::TerminalGuard(int inputFd, int outputFd) {
+    if (guardExists.exchange(true))
+        throw std::logic_error("a terminal guard was made while another one exists");
     guarded.inputFd = inputFd;
     guarded.outputFd = outputFd;
     if (inputFd >= 0 && ::tcgetattr(inputFd, &guarded.saved) == 0) {
@@ -132,6 +138,7 @@ TerminalGuard::~TerminalGuard() {
     guarded = GuardedTerminal{};
     redrawRequested = 0;
     shownRows = 0;
+    guardExists = false;
 }
 
 bool TerminalGuard::takeRedrawRequest() {

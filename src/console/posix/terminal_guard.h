@@ -10,11 +10,12 @@
 // saved mode back. On SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGABRT the handler restores the
 // terminal, puts the cursor below the screen and dies of the same signal; SIGTSTP restores and
 // stops; SIGCONT re-enters raw mode and asks for a full redraw; SIGWINCH asks for a redraw.
-// Only one guard may exist at a time.
+// Only one guard may exist at a time: making a second while one exists throws
+// std::logic_error and leaves the first as it was.
 class TerminalGuard : public TerminalEvents {
   public:
     // Takes the input terminal (or -1 when input is not a terminal) and the output terminal
-    // (or -1) for the run.
+    // (or -1) for the run; throws std::logic_error while another guard exists.
     TerminalGuard(int inputFd, int outputFd);
     // Restores the saved mode and the signal actions the program started with.
     ~TerminalGuard() override;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
 
 #include "console/windows/console_io.h"
 
@@ -26,6 +27,8 @@ GuardedConsole guarded;
 std::mutex writing;
 std::atomic<bool> resized{false};
 std::atomic<int> shownRows{0};
+// The state above and the control handler are the process's own, so they have one owner.
+std::atomic<bool> guardExists{false};
 
 void restoreMode() {
     if (guarded.input) SetConsoleMode(guarded.input, guarded.savedInputMode);
@@ -56,6 +59,8 @@ BOOL WINAPI onControl(DWORD event) {
 }  // namespace
 
 ConsoleGuard::ConsoleGuard(HANDLE input, HANDLE output) {
+    if (guardExists.exchange(true))
+        throw std::logic_error("a console guard was made while another one exists");
     DWORD mode = 0;
     if (input && GetConsoleMode(input, &mode) && SetConsoleMode(input, keyInputMode(mode))) {
         guarded.input = input;
@@ -74,6 +79,7 @@ ConsoleGuard::~ConsoleGuard() {
     guarded = GuardedConsole{};
     resized = false;
     shownRows = 0;
+    guardExists = false;
 }
 
 void ConsoleGuard::writeFrame(std::string_view frame) {

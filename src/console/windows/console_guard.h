@@ -14,11 +14,12 @@
 // signal to the control handler, resizes reported, keys as records rather than sequences.
 DWORD keyInputMode(DWORD saved);
 
-// Only one guard may exist at a time.
+// Only one guard may exist at a time: making a second while one exists throws
+// std::logic_error and leaves the first as it was.
 class ConsoleGuard : public TerminalEvents {
   public:
     // Takes the console input (or nullptr when input is not a console) and the console output
-    // (or nullptr) for the run.
+    // (or nullptr) for the run; throws std::logic_error while another guard exists.
     ConsoleGuard(HANDLE input, HANDLE output);
     // Puts the saved input mode back and removes the control handler.
     ~ConsoleGuard() override;
