@@ -15,7 +15,7 @@ WINDOWS_CMAKE := cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/min
                  -DRB_BENCH=OFF
 
 .PHONY: all build run test asan-test bench install uninstall package clean deps test-deps \
-        windows windows-test
+        windows windows-test web web-deps web-test web-bench
 
 all: build
 
@@ -78,5 +78,7 @@ windows-test:
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target receipt-bundler receipt_tests windows-zip
 	scripts/wine-tests.sh $(WINDOWS_BUILD) $(JOBS)
 
+include web/web.mk
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)
