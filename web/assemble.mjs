@@ -1,6 +1,8 @@
-// Puts the page together as one file: the template, its style, the Worker's source (the core
-// module's loader with the wasm inlined, then the Worker's own script) as one string, and the
-// bundled page script.
+// Puts the page together as one file: the template, its style, the core's wasm as base64, the
+// Worker's source (the core module's loader, then the Worker's own script) as one string, and
+// the bundled page script. The loader is built with the wasm inlined; the wasm is taken out of it
+// here, so that the page compiles it once and every Worker, the one after a Cancel too, starts
+// from the compiled module instead of decoding and compiling the wasm again.
 // Usage: node web/assemble.mjs CORE_JS PAGE_JS OUT_HTML
 import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -20,10 +22,19 @@ const inScript = (text) => text.replace(/<\/(script)/gi, '<\\/$1');
 const literal = (text) =>
   JSON.stringify(text).replace(/</g, '\\u003c').replace(/\u2028/g, '\\u2028').replace(/\u2029/g, '\\u2029');
 
-const workerSource = read(coreJs) + '\n' + read(join(here, 'worker.js'));
+// The one place where the loader holds the inlined wasm.
+const kInlinedWasm = /wasmBinaryFile="data:application\/octet-stream;base64,([A-Za-z0-9+/=]*)"/g;
+const loader = read(coreJs);
+const inlined = [...loader.matchAll(kInlinedWasm)];
+if (inlined.length !== 1) throw new Error(`${coreJs}: the inlined wasm was not found once`);
+const wasmBase64 = inlined[0][1];
+const workerSource =
+  loader.replace(kInlinedWasm, 'wasmBinaryFile="data:application/octet-stream;base64,"') + '\n' +
+  read(join(here, 'worker.js'));
 const parts = {
   '/*STYLE*/': read(join(here, 'page.css')),
-  '/*WORKER*/': 'var RB_WORKER_SOURCE = ' + literal(workerSource) + ';',
+  '/*WORKER*/': 'var RB_WASM_BASE64 = ' + literal(wasmBase64) + ';\n' +
+                'var RB_WORKER_SOURCE = ' + literal(workerSource) + ';',
   '/*SCRIPT*/': inScript(read(pageJs)),
 };
 let html = read(join(here, 'page.html'));

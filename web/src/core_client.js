@@ -1,15 +1,24 @@
 // The page's side of the Worker that holds the core: one request at a time, answered by a
 // Promise; cancel() ends the Worker at once, and a new one is started for what comes next.
-/* global RB_WORKER_SOURCE */
+/* global RB_WASM_BASE64, RB_WORKER_SOURCE */
 
 // The exit status of a run that was cancelled, as the page reports it.
 export const kCancelled = 'cancelled';
+
+function wasmBytes() {
+  const text = atob(RB_WASM_BASE64);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  return bytes;
+}
 
 export class CoreClient {
   // onProgress receives the progress line's text while a run goes on ('' once it is cleared).
   constructor(onProgress) {
     this.onProgress = onProgress;
     this.url = URL.createObjectURL(new Blob([RB_WORKER_SOURCE], { type: 'text/javascript' }));
+    // Compiled once; each Worker instantiates it.
+    this.compiled = WebAssembly.compile(wasmBytes());
     this.nextId = 1;
     this.pending = null;
     this.start();
@@ -33,6 +42,14 @@ export class CoreClient {
         reject(error);
         this.fail(error);
       };
+      const worker = this.worker;
+      // A wasm that does not compile stays so: no new Worker would help.
+      this.compiled.then((module) => worker.postMessage({ type: 'wasm', module }), (error) => {
+        reject(error);
+        const pending = this.pending;
+        this.pending = null;
+        if (pending) pending.reject(error);
+      });
     });
     this.ready.catch(() => {});
   }

@@ -1,20 +1,34 @@
-// The Worker's side of the page: it follows the core module's loader in the same Blob, answers
-// each request with the core's answer, and passes the progress line on. A request that comes
-// before the module is ready waits for it.
+// The Worker's side of the page: it follows the core module's loader in the same Blob, starts
+// the core from the compiled wasm that the page sends first, answers each request with the
+// core's answer, and passes the progress line on. A request that comes before the core is ready
+// waits for it.
 /* global createBundlerCore */
 let core = null;
 const waiting = [];
 
-createBundlerCore({ onProgress: (text) => postMessage({ type: 'progress', text }) }).then(
-  (module) => {
-    core = module;
-    postMessage({ type: 'ready' });
-    waiting.splice(0).forEach(answer);
-  },
-  (error) => postMessage({ type: 'failed', message: String(error && error.message) })
-);
+function startCore(compiled) {
+  createBundlerCore({
+    onProgress: (text) => postMessage({ type: 'progress', text }),
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(compiled, imports).then(
+        (instance) => receive(instance, compiled),
+        (error) => postMessage({ type: 'failed', message: String(error && error.message) }));
+      return {};
+    },
+  }).then(
+    (module) => {
+      core = module;
+      postMessage({ type: 'ready' });
+      waiting.splice(0).forEach(answer);
+    },
+    (error) => postMessage({ type: 'failed', message: String(error && error.message) }));
+}
 
-onmessage = (event) => (core ? answer(event.data) : waiting.push(event.data));
+onmessage = (event) => {
+  if (event.data.type === 'wasm') startCore(event.data.module);
+  else if (core) answer(event.data);
+  else waiting.push(event.data);
+};
 
 // Copies the bytes into the module's memory; returns the address, to be freed by the caller.
 function place(bytes) {
