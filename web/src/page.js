@@ -3,6 +3,7 @@
 // shows, exports and prints the bundles. window.receiptBundler.bundle is the same call for
 // scripts. Every answer comes from the core; the page only lays it out.
 import { CoreClient, kCancelled } from './core_client.js';
+import { looksTabSeparated, tabsToCsv } from './tsv.js';
 import { isWorkbook, workbookToCsv } from './xlsx.js';
 
 // How long a bundling runs before its progress shows.
@@ -17,6 +18,7 @@ const kProgramPrefix = 'receipt-bundler: ';
 const kUsageHint = /; try 'receipt-bundler --help'$/;
 // The files read as a table by default; others are read as a plain list.
 const kTableNames = /\.(csv|tsv|xlsx)$/i;
+const kTabSeparatedNames = /\.tsv$/i;
 
 const $ = (id) => document.getElementById(id);
 const page = {
@@ -83,6 +85,7 @@ async function loadBytes(name, bytes, pasted) {
       return;
     }
   }
+  if (kTabSeparatedNames.test(name) || (pasted && looksTabSeparated(bytes))) bytes = tabsToCsv(bytes);
   page.source = { name: fileName(name), bytes };
   page.kind = (pasted ? looksLikeTable(bytes) : kTableNames.test(name)) ? 'table' : 'list';
   $('read-as').value = page.kind;
@@ -417,12 +420,13 @@ function wire() {
 
 // Returns a Promise of the command line's JSON text for the file's bytes with the options
 // {goal, multiple, joinOverGoal, strategy, csv, name}; rejects with the command line's message,
-// its exit status in error.status.
+// its exit status in error.status. A workbook, and a name ending in .tsv, are read as their CSV.
 async function bundle(data, options) {
   let bytes = data instanceof Uint8Array ? data : new Uint8Array(data);
-  if (isWorkbook(bytes)) bytes = await workbookToCsv(bytes);
   const csv = options.csv !== undefined && options.csv !== null;
   const name = fileName(options.name || (csv ? 'receipts.csv' : 'receipts.txt'));
+  if (isWorkbook(bytes)) bytes = await workbookToCsv(bytes);
+  else if (kTabSeparatedNames.test(name)) bytes = tabsToCsv(bytes);
   const answer = await client.run(argumentsFor(options, 'json', name), name, bytes);
   if (answer.status === 0) return answer.output;
   const error = new Error(answer.error.trim().replace(kProgramPrefix, ''));

@@ -106,6 +106,14 @@ test('a workbook gives the JSON of the same table as CSV', async () => {
   }
 });
 
+test('a .tsv file gives the JSON of the same table as CSV', async () => {
+  for (const strategy of kStrategies) {
+    const options = { goal: 2000, csv: 'amount', strategy };
+    const [answer] = await pageAnswers([{ name: 'export.tsv', bytes: fixture('export.tsv'), options }]);
+    assert.equal(answer.json, native('export.csv', fixture('export.csv'), options).stdout, strategy);
+  }
+});
+
 test('100 random lists give the command line JSON, both strategies', async () => {
   const random = seeded(2026);
   const cases = [];

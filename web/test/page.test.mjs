@@ -74,6 +74,7 @@ test('each fixture dropped is shown with its amount column and bundled as the co
   const page = await open();
   const expectations = {
     'export.csv': { column: '3', goal: 2000 },
+    'export.tsv': { column: '3', goal: 2000, same: 'export.csv' },
     'expenses.csv': { column: '3', goal: 3000 },
     'receipts.txt': { goal: 100 },
     'stack.txt': { goal: 1000 },
@@ -91,7 +92,8 @@ test('each fixture dropped is shown with its amount column and bundled as the co
       assert.equal(await page.inputValue('#read-as'), 'list', name);
     }
     await bundle(page, expected.goal);
-    const input = expected.csv ? new TextEncoder().encode(expected.csv) : bytes;
+    const input = expected.csv ? new TextEncoder().encode(expected.csv)
+                               : expected.same ? fixture(expected.same) : bytes;
     const csvArgs = expected.column ? ['--csv', expected.column] : [];
     const json = JSON.parse(nativeText(name, input, ['--goal', String(expected.goal),
                                                      '--format', 'json', ...csvArgs]));
@@ -131,6 +133,15 @@ test('a pasted table and a pasted list are read as such', async () => {
   assert.equal(await page.inputValue('#column'), '2');
   await bundle(page, 2000);
   assert.equal(await page.textContent('#summary'), 'Goal 2000: 2 receipts, total 2000, 1 bundle');
+  // As a spreadsheet copies cells: tabs between them, quotes only where a cell needs them.
+  await page.fill('#paste', 'date\tshop\tamount\n12-01\tShop, Inc.\t1,200\n12-02\t"a ""b"""\t800\n');
+  await page.click('#use-paste');
+  await page.waitForFunction(() => document.getElementById('column').value === '3');
+  await bundle(page, 2000);
+  assert.equal(await page.textContent('#summary'), 'Goal 2000: 2 receipts, total 2000, 1 bundle');
+  assert.deepEqual(await page.$$eval('#bundles tbody tr', (rows) =>
+    rows.map((row) => Array.from(row.cells, (c) => c.textContent))),
+    [['1', '1,200', '12-01', 'Shop, Inc.'], ['2', '800', '12-02', 'a "b"']]);
   await page.fill('#paste', '30\n50\n70\n40');
   await page.click('#use-paste');
   await page.waitForFunction(() => document.getElementById('read-as').value === 'list');
