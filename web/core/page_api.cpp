@@ -73,7 +73,11 @@ std::string readFile(const char* path) {
 
 // Hands the progress line's current text to the page: the Worker posts it on.
 void showProgress(const std::string& text) {
-    EM_ASM({ if (Module.onProgress) Module.onProgress(UTF8ToString($0)); }, text.c_str());
+    EM_ASM(
+        {
+            if (Module.onProgress) Module.onProgress(UTF8ToString($0));
+        },
+        text.c_str());
 }
 
 // The command line's bundler, with its progress line drawn on the page instead of a terminal.
@@ -150,8 +154,8 @@ extern "C" {
 
 // Runs the command line with the arguments (NUL-ended texts, the last of them the file's name)
 // on the file's bytes; returns its exit status. rbOutput and rbError then return what it wrote.
-EMSCRIPTEN_KEEPALIVE int rbRun(const char* packedArguments, size_t argumentsSize,
-                               const char* name, const char* data, size_t size) {
+EMSCRIPTEN_KEEPALIVE int rbRun(const char* packedArguments, size_t argumentsSize, const char* name,
+                               const char* data, size_t size) {
     state = PageState{};
     ::mkdir(kInputFolder, 0700);
     const std::string path = std::string(kInputFolder) + "/" + name;
@@ -186,9 +190,15 @@ EMSCRIPTEN_KEEPALIVE void rbTable(const char* name, const char* data, size_t siz
 }
 
 // Returns what the last run wrote on standard output, or the last table.
-EMSCRIPTEN_KEEPALIVE const char* rbOutput() { return state.output.data(); }
+EMSCRIPTEN_KEEPALIVE const char* rbOutput() {
+    return state.output.data();
+}
 // Returns the bytes that rbOutput holds.
-EMSCRIPTEN_KEEPALIVE size_t rbOutputSize() { return state.output.size(); }
+EMSCRIPTEN_KEEPALIVE size_t rbOutputSize() {
+    return state.output.size();
+}
 // Returns what the last run wrote on standard error.
-EMSCRIPTEN_KEEPALIVE const char* rbError() { return state.error.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* rbError() {
+    return state.error.c_str();
+}
 }

@@ -221,8 +221,10 @@ async function runWithProgress(args) {
       $('progress').hidden = false;
       $('cancel').focus();
     }
+    // The command line's progress line without its program name and its own clock.
+    const search = progressText.replace(kProgramPrefix, '').replace(/, [\d.]+ s$/, '');
     const seconds = (elapsed / 1000).toFixed(1);
-    $('progress-text').textContent = `Bundling… ${seconds} s${progressText ? ' — ' + progressText : ''}`;
+    $('progress-detail').textContent = `${seconds} s${search ? ': ' + search : ''}`;
   }, kProgressTickMs);
   try {
     return await client.run(args, page.source.name, page.source.bytes);

@@ -158,7 +158,9 @@ test('Cancel ends a long run, shown after half a second, and the page bundles ag
   await page.click('#run');
   await page.waitForSelector('#progress:not([hidden])');
   assert.ok(Date.now() - pressed >= 450, 'the progress showed before half a second');
-  assert.match(await page.textContent('#progress-text'), /^Bundling… \d+\.\d s/);
+  await page.waitForFunction(() => document.getElementById('progress-detail').textContent.includes(':'));
+  assert.match(await page.textContent('.progress-text'),
+               /Bundling… \d+\.\d s: search 1 \(Add\), 64 receipts, start \d+$/);
   assert.ok(await page.isDisabled('#run'));
   assert.equal(await page.evaluate(() => document.activeElement.id), 'cancel');
   await page.keyboard.press('Enter');
