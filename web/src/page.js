@@ -36,7 +36,7 @@ const client = new CoreClient((text) => { progressText = text; });
 // Returns the core's error line as the page shows it, and the line it names, if any.
 function explain(errorText, status) {
   let message = errorText.trim().replace(kProgramPrefix, '').replace(kUsageHint, '');
-  if (status === 3 && /bad_alloc|memory/i.test(message))
+  if (status === 3 && /bad_alloc|memory|OOM/i.test(message))
     message = 'The browser has no more memory for this search. Try fewer receipts, or close ' +
               'other tabs and bundle again.';
   const located = /^(.+?):(\d+):(\d+): (.*)$/.exec(message);
