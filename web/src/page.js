@@ -197,9 +197,15 @@ function argumentsFor(options, format, name) {
   return [...args, '--', name];
 }
 
+// Returns the goal as typed, without the thousands separators, blanks and yen signs that people
+// write around amounts; what is left is for the command line to judge.
+function typedGoal() {
+  return $('goal').value.replace(/[,\s¥￥円]/g, '');
+}
+
 function formOptions() {
   const options = {
-    goal: $('goal').value,
+    goal: typedGoal(),
     multiple: $('multiple').checked,
     joinOverGoal: $('multiple').checked && $('join').checked,
     strategy: document.querySelector('input[name="strategy"]:checked').value,
@@ -271,7 +277,7 @@ function plural(count, one, many) {
 
 // Returns the cells shown for the i-th receipt of a part of the result (a bundle or the rest).
 function cellsOf(part, i) {
-  if (part.rows) return part.rows[i];
+  if (Array.isArray(part.rows) && Array.isArray(part.rows[i])) return part.rows[i].map(String);
   if (page.kind !== 'table' || !page.table) return [String(part.amounts[i])];
   if (part.lines) {
     const found = page.table.rows.find((row) => row.line === part.lines[i]);

@@ -137,7 +137,7 @@ test('a pasted table and a pasted list are read as such', async () => {
   await page.fill('#paste', 'date\tshop\tamount\n12-01\tShop, Inc.\t1,200\n12-02\t"a ""b"""\t800\n');
   await page.click('#use-paste');
   await page.waitForFunction(() => document.getElementById('column').value === '3');
-  await bundle(page, 2000);
+  await bundle(page, '¥2,000');  // typed as amounts are written
   assert.equal(await page.textContent('#summary'), 'Goal 2000: 2 receipts, total 2000, 1 bundle');
   assert.deepEqual(await page.$$eval('#bundles tbody tr', (rows) =>
     rows.map((row) => Array.from(row.cells, (c) => c.textContent))),
