@@ -52,7 +52,7 @@ web-test: web
 	cmake -S . -B $(BUILD) -DRB_TESTS=OFF -DRB_BENCH=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target receipt-bundler
 	cd web && WEB_BUILD=$(abspath $(WEB_BUILD)) RB_EXECUTABLE=$(abspath $(BUILD))/receipt-bundler \
-	    node --test --test-concurrency=1 test/*.test.mjs
+	    node --test test/*.test.mjs
 	$(MAKE) --no-print-directory web-bench
 
 # The page against the native command line on 1001 receipts, its start and its size.
