@@ -10,8 +10,10 @@ import { isWorkbook, workbookToCsv } from './xlsx.js';
 const kProgressDelayMs = 500;
 // How often the elapsed time of a running bundling is redrawn.
 const kProgressTickMs = 100;
-// The most lines of a plain list shown before bundling.
-const kListPreviewLines = 300;
+// The most lines of a plain list, and rows of a table, shown before bundling: a file of more
+// receipts than the program takes shows that many and a count of the rest.
+const kListPreviewLines = 1001;
+const kTablePreviewRows = 1001;
 // The name a pasted text gets in messages.
 const kPastedName = 'pasted text';
 const kProgramPrefix = 'receipt-bundler: ';
@@ -154,13 +156,15 @@ function renderTable(table) {
     headRow.append(cell('th', name, i === column ? 'amount' : '')));
   head.append(headRow);
   const body = document.createElement('tbody');
-  for (const row of rows) {
+  for (const row of rows.slice(0, kTablePreviewRows)) {
     const tr = document.createElement('tr');
     tr.dataset.line = row.line;
     tr.append(cell('td', String(row.line)));
     row.fields.forEach((text, i) => tr.append(cell('td', text, i === column ? 'amount' : '')));
     body.append(tr);
   }
+  if (rows.length > kTablePreviewRows)
+    body.append(row('td', ['…', plural(rows.length - kTablePreviewRows, 'more row', 'more rows')]));
   $('preview').replaceChildren(head, body);
 }
 
@@ -175,7 +179,7 @@ function renderList(bytes) {
     body.append(tr);
   });
   if (lines.length > kListPreviewLines)
-    body.append(row('td', ['…', `${lines.length - kListPreviewLines} more lines`]));
+    body.append(row('td', ['…', plural(lines.length - kListPreviewLines, 'more line', 'more lines')]));
   $('preview').replaceChildren(head, body);
 }
 
