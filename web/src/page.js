@@ -322,10 +322,12 @@ function receiptTable(part, indices, sum) {
   return wrap;
 }
 
-function renderBundle(bundle, number) {
+function renderBundle(bundle, number, count) {
   const section = document.createElement('section');
   section.className = 'bundle';
   section.setAttribute('aria-label', `Bundle ${number}`);
+  // On paper each bundle says which file and which of how many it is.
+  section.append(cell('p', `${page.source.name}: bundle ${number} of ${count}`, 'print-only'));
   section.append(cell('h3', `Bundle ${number}`));
   section.append(cell('p', `Goal ${bundle.goal}, sum ${bundle.sum}, excess ${bundle.excess}`,
                       'figures'));
@@ -355,7 +357,8 @@ function renderResult(result) {
       ? `Most bundles: no plan makes more than ${result.upper_bound ?? '?'}; ` +
         (result.proven_optimal ? 'this plan is proven the most' : 'not proven the most')
       : '';
-  $('bundles').replaceChildren(...result.bundles.map((b, i) => renderBundle(b, i + 1)));
+  $('bundles').replaceChildren(
+    ...result.bundles.map((b, i) => renderBundle(b, i + 1, result.bundles.length)));
   const kept = new Set(result.rest.kept_out);
   const indices = result.rest.positions.map((_, i) => i);
   $('rest').replaceChildren(

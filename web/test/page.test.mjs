@@ -202,6 +202,9 @@ test('the print view puts each bundle on a page of its own', async () => {
   await page.emulateMedia({ media: 'print' });
   assert.equal(await page.isVisible('#bundle-form'), false);
   assert.equal(await page.isVisible('#export'), false);
+  assert.deepEqual(await page.$$eval('.bundle .print-only', (lines) => lines.map((l) => l.textContent)),
+                   ['stack.txt: bundle 1 of 3', 'stack.txt: bundle 2 of 3', 'stack.txt: bundle 3 of 3']);
+  assert.equal(await page.isVisible('.bundle .print-only'), true);
   const pdf = (await page.pdf({ format: 'A5' })).toString('latin1');
   // Three bundles, then the kept-out and left-over receipts on the last page.
   assert.equal(pdf.match(/\/Type\s*\/Page[^s]/g).length, 4);
