@@ -2,6 +2,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 WINDOWS_BUILD ?= build-windows
+WEB_BUILD  ?= build-web
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -12,10 +13,10 @@ WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64-posix
 # g++ builds the Linux executable that the Windows one is compared with.
 WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) g++ googletest wine wine64 tmux
 WINDOWS_CMAKE := cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-                 -DRB_BENCH=OFF
+                 -DRB_BENCH=OFF -DRB_WEB_PAGE=$(abspath $(WEB_BUILD))/receipt-bundler.html
 
 .PHONY: all build run test asan-test bench install uninstall package clean deps test-deps \
-        windows windows-test
+        windows windows-test web web-deps web-test web-bench
 
 all: build
 
@@ -57,20 +58,21 @@ install: build
 uninstall:
 	cmake --build $(BUILD) --target uninstall
 
-# The Debian package: $(BUILD)/receipt-bundler_<version>_<arch>.deb.
-package: build
+# The Debian package: $(BUILD)/receipt-bundler_<version>_<arch>.deb, the page included.
+package: build web
+	cmake -S . -B $(BUILD) -DRB_WEB_PAGE=$(abspath $(WEB_BUILD))/receipt-bundler.html
 	cd $(BUILD) && cpack -G DEB
 
 # The Windows build, cross-compiled: $(WINDOWS_BUILD)/receipt-bundler.exe (static: no DLLs
-# beside it) and $(WINDOWS_BUILD)/receipt-bundler-<version>-windows.zip.
-windows:
+# beside it) and $(WINDOWS_BUILD)/receipt-bundler-<version>-windows.zip, with the page.
+windows: web
 	@scripts/ensure-packages.sh $(WINDOWS_PACKAGES)
 	$(WINDOWS_CMAKE) -DRB_TESTS=OFF
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target receipt-bundler windows-zip
 
 # The Windows build's tests under wine: the portable unit tests, the Windows console's own,
 # and the executable against the Linux build ($(BUILD)/receipt-bundler).
-windows-test:
+windows-test: web
 	@scripts/ensure-packages.sh $(WINDOWS_TEST_PACKAGES)
 	cmake -S . -B $(BUILD) -DRB_TESTS=OFF -DRB_BENCH=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target receipt-bundler
@@ -78,5 +80,7 @@ windows-test:
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target receipt-bundler receipt_tests windows-zip
 	scripts/wine-tests.sh $(WINDOWS_BUILD) $(JOBS)
 
+include web/web.mk
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)

@@ -4,7 +4,8 @@
 // in the ways receipts write amounts (quoted with thousands separators, yen signs, the yen
 // suffix, blanks) between neighbour fields of any bytes, LF or CR LF, empty rows between; every
 // amount must come back exactly, and a row whose amount was spoilt must be the line the error
-// names, with the amount's column.
+// names, with the amount's column. The table that the page shows splits the same bytes: its rows
+// in line order, and, where the amounts were read, the header and one row per amount.
 
 #include <cstdint>
 #include <string>
@@ -65,10 +66,20 @@ std::string written(int32_t amount, uint8_t style) {
     return csvQuoted(body);
 }
 
+void checkTable(const std::string& bytes, const CsvReceipts& result) {
+    const CsvTable table = readCsvTable(bytes, "f");
+    for (size_t r = 1; r < table.rows.size(); ++r)
+        FUZZ_CHECK(table.rows[r].line > table.rows[r - 1].line);
+    if (result.error) return;
+    FUZZ_CHECK(!table.error.has_value());
+    FUZZ_CHECK(table.rows.size() == result.amounts.size() + 1);
+}
+
 void checkRaw(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     static const char* const kColumns[] = {"1", "2", "amount", "a,b"};
     const CsvReceipts result = readCsvReceipts(bytes, kColumns[size % 4], "f");
+    checkTable(bytes, result);
     if (!result.error) return;
     const std::string& error = *result.error;
     FUZZ_CHECK(result.amounts.empty());

@@ -309,3 +309,24 @@ CsvReceipts readCsvReceipts(std::string_view data, std::string_view column, std:
     if (!columnNumber) return fail(1, "1: no header row");
     return result;
 }
+
+CsvTable readCsvTable(std::string_view data, std::string_view name) {
+    CsvTable table;
+    Cursor cursor{data};
+    if (data.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        cursor.index = kByteOrderMark.size();
+    while (!cursor.atEnd()) {
+        RowOutcome row = readRow(cursor);
+        if (row.error) {
+            table.error = std::string(name) + ":" + *row.error;
+            return table;
+        }
+        if (isEmptyRow(row.fields)) continue;
+        CsvRow shown;
+        shown.line = row.fields.front().line;
+        for (Field& field : row.fields)
+            shown.fields.push_back(std::move(field.text));
+        table.rows.push_back(std::move(shown));
+    }
+    return table;
+}

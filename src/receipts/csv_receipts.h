@@ -16,10 +16,24 @@ struct CsvReceipts {
     int64_t errorLine = 0;             // the line the error names, counted from 1
 };
 
+// One row of the data as the reader splits it.
+struct CsvRow {
+    int64_t line = 0;                 // the line the row starts on, counted from 1
+    std::vector<std::string> fields;  // the fields' texts, quotes taken off
+};
+
+struct CsvTable {
+    std::vector<CsvRow> rows;          // the rows that are not empty, the header first
+    std::optional<std::string> error;  // "NAME:LINE:COLUMN: what" when a row cannot be split
+};
+
 // Returns the amounts of the column in the data; column is a header name (blanks around it
 // ignored, case ignored when no name matches exactly) or, when it is all digits, a column
 // number counted from 1. The first row that is not empty is the header. name starts each error.
 CsvReceipts readCsvReceipts(std::string_view data, std::string_view column, std::string_view name);
+// Returns the rows of the data as readCsvReceipts splits them, for showing the table; name
+// starts the error.
+CsvTable readCsvTable(std::string_view data, std::string_view name);
 // Returns the amount that one field gives, or nullopt when it is not an amount or lies outside
 // the signed 32-bit range.
 std::optional<int32_t> parseCsvAmount(std::string_view field);

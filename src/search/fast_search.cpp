@@ -274,7 +274,7 @@ class BitsetSums : public RestSums {
         for (int32_t j = w_.first; j <= s_.n; ++j)
             widest = std::max(widest, w_.words(j));
         for (auto& buffer : scratch)
-            buffer = std::make_unique_for_overwrite<Word[]>(std::max<size_t>(widest, 1));
+            buffer = std::unique_ptr<Word[]>(new Word[std::max<size_t>(widest, 1)]);
         // Narrow windows stay on this thread; the crew shares out only the wide ones.
         ShiftOrCrew crew(widest >= kWordsForThreads ? ShiftOrCrew::threadsFor(threads_) : 1);
         int next = 0;
@@ -326,7 +326,7 @@ class BitsetSums : public RestSums {
         Kept& kept = kept_[j];
         kept.low = low;
         kept.high = high;
-        kept.words = std::make_unique_for_overwrite<Word[]>(std::max<size_t>(high - low, 1));
+        kept.words = std::unique_ptr<Word[]>(new Word[std::max<size_t>(high - low, 1)]);
         return kept;
     }
 

@@ -10,9 +10,10 @@
 
 // The least budget, whatever the machine reports (also used when it reports nothing).
 constexpr size_t kMinSearchBudget = size_t{256} << 20;
-// The most budget, however much memory is free: 4 GiB, or all that a 32-bit size_t counts.
+// The most budget, however much memory is free: 4 GiB, or 1 GiB where size_t has 32 bits (a
+// wasm heap cannot hold more beside the rest of the program).
 constexpr size_t kMaxSearchBudget =
-    static_cast<size_t>(std::min<uint64_t>(uint64_t{4} << 30, SIZE_MAX));
+    sizeof(size_t) >= 8 ? static_cast<size_t>(uint64_t{4} << 30) : size_t{1} << 30;
 static_assert(kMinSearchBudget > 0 && kMinSearchBudget < kMaxSearchBudget,
               "the budget's floor lies below its cap for every width of size_t");
 

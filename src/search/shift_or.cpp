@@ -1,6 +1,7 @@
 #include "search/shift_or.h"
 
 #include <algorithm>
+#include <cstring>
 
 // Each kernel is the same loop body compiled for one instruction set; the body is inlined into
 // each, so the compiler vectorises it with that set's registers. Only x86-64 has more than one.
@@ -10,6 +11,34 @@
 namespace {
 
 using Kernel = void (*)(Word*, size_t, size_t, const Word*, size_t, size_t, uint64_t);
+
+#if defined(__wasm_simd128__)
+// WebAssembly has one vector width (two words), chosen at build time. Its shifts of both words by
+// one count are used only when the count is computed in the loop's own block: the code generator
+// of clang 14 shifts word by word by a count computed before the loop, so the counts are read
+// through volatile variables in each round.
+using WordPair = Word __attribute__((vector_size(16)));
+
+// Does dst[k] = src[k] | (shifted[k] << bs) | (shifted[k - 1] >> (kWordBits - bs)) for k below
+// count, two words at a time; 0 < bs < kWordBits.
+void shiftOrPairs(Word* __restrict dst, const Word* __restrict src, const Word* __restrict shifted,
+                  size_t count, unsigned bs) {
+    volatile unsigned left = bs;
+    volatile unsigned right = kWordBits - bs;
+    size_t k = 0;
+    for (; k + 2 <= count; k += 2) {
+        WordPair plain, high, low;
+        std::memcpy(&plain, src + k, sizeof plain);
+        std::memcpy(&high, shifted + k, sizeof high);
+        std::memcpy(&low, shifted + k - 1, sizeof low);
+        const WordPair grown =
+            plain | (high << static_cast<Word>(left)) | (low >> static_cast<Word>(right));
+        std::memcpy(dst + k, &grown, sizeof grown);
+    }
+    for (; k < count; ++k)
+        dst[k] = src[k] | (shifted[k] << bs) | (shifted[k - 1] >> (kWordBits - bs));
+}
+#endif
 
 [[gnu::always_inline]] inline void shiftOrBody(Word* __restrict dst, size_t dstLow, size_t dstHigh,
                                                const Word* __restrict src, size_t srcLow,
@@ -47,8 +76,13 @@ using Kernel = void (*)(Word*, size_t, size_t, const Word*, size_t, size_t, uint
         for (size_t i = bulkBegin; i < bulkEnd; ++i)
             d(i) = s(i) | s(i - ws);
     } else {
+#if defined(__wasm_simd128__)
+        shiftOrPairs(&d(bulkBegin), &src[bulkBegin - srcLow], &src[bulkBegin - ws - srcLow],
+                     bulkEnd - bulkBegin, bs);
+#else
         for (size_t i = bulkBegin; i < bulkEnd; ++i)
             d(i) = s(i) | (s(i - ws) << bs) | (s(i - ws - 1) >> (kWordBits - bs));
+#endif
     }
     // Above src only the shifted words remain.
     const size_t shiftedEnd = std::min(dstHigh, srcHigh + ws);

@@ -217,4 +217,43 @@ TEST(CsvReceipts, ManyRowsWithQuotedNeighbours) {
     EXPECT_EQ(result.amounts, want);
 }
 
+// The table that the page shows: the rows as the amounts are read from them, each with the line
+// it starts on, so that a message's line finds its row.
+TEST(CsvTable, RowsAsTheReaderSplitsThem) {
+    using Rows = std::vector<std::vector<std::string>>;
+    struct Case {
+        const char* name;
+        std::string data;
+        Rows rows;
+        std::vector<int64_t> lines;
+        std::optional<std::string> error;
+    };
+    const Case cases[] = {
+        {"header and rows", "date,amount\n12-01,1200\n", {{"date", "amount"}, {"12-01", "1200"}},
+         {1, 2}, std::nullopt},
+        {"quotes taken off, doubled quotes kept once", "a,b\n\"Shop, Inc.\",\"say \"\"hi\"\"\"\n",
+         {{"a", "b"}, {"Shop, Inc.", "say \"hi\""}}, {1, 2}, std::nullopt},
+        {"a line break inside quotes: the next row starts two lines on",
+         "a,b\r\n\"x\r\ny\",1\r\nz,2\r\n", {{"a", "b"}, {"x\r\ny", "1"}, {"z", "2"}}, {1, 2, 4},
+         std::nullopt},
+        {"empty rows and a byte-order mark skipped", "\xEF\xBB\xBF\n a\n\n,\n1\n",
+         {{" a"}, {"1"}}, {2, 5}, std::nullopt},
+        {"an empty file", "", {}, {}, std::nullopt},
+        {"an unclosed quote", "a\n\"1\n", {{"a"}}, {1}, "t.csv:2:1: the quoted field is not closed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CsvTable table = readCsvTable(c.data, "t.csv");
+        Rows rows;
+        std::vector<int64_t> lines;
+        for (const CsvRow& row : table.rows) {
+            rows.push_back(row.fields);
+            lines.push_back(row.line);
+        }
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(table.error, c.error);
+    }
+}
+
 }  // namespace

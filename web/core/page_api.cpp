@@ -1,0 +1,204 @@
+// The page's door to the program: the C functions that the page's Worker calls. A bundling is a
+// command line run as the executable runs it (parseCommandLine, then runCommand with the same
+// reader, bundler and writers), on the file's bytes placed in the module's memory file system,
+// so the page answers with the command line's own bytes. The table shown before bundling is the
+// CSV reader's own split of the file.
+#include <emscripten.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "main/bundlers.h"
+#include "main/command_line.h"
+#include "main/command_runner.h"
+#include "main/progress_line.h"
+#include "receipts/csv_receipts.h"
+
+namespace {
+
+// Where a run's file and streams live in the module's memory file system.
+constexpr const char* kInputFolder = "/page";
+constexpr const char* kOutputPath = "/page-output";
+constexpr const char* kErrorPath = "/page-error";
+// Headers that name the amount column outright, in lower case.
+constexpr std::string_view kAmountHeaders[] = {"amount", "金額", "total", "price", "sum"};
+
+// What the last call left for the page to fetch.
+struct PageState {
+    int status = 0;      // the exit status of the last run
+    std::string output;  // what the last run wrote on standard output, or the last table
+    std::string error;   // what it wrote on standard error
+};
+PageState state;
+
+// Returns the arguments of a run, given as texts each ended by a NUL byte.
+std::vector<std::string> splitArguments(const char* packed, size_t size) {
+    std::vector<std::string> arguments;
+    std::string current;
+    for (size_t i = 0; i < size; ++i) {
+        if (packed[i] != '\0') {
+            current += packed[i];
+            continue;
+        }
+        arguments.push_back(current);
+        current.clear();
+    }
+    return arguments;
+}
+
+// Returns false when the whole text cannot be written to a new file at the path.
+bool writeFile(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) return false;
+    const bool written = writeWhole(fd, bytes) == 0;
+    return ::close(fd) == 0 && written;
+}
+
+std::string readFile(const char* path) {
+    std::string text;
+    const int fd = ::open(path, O_RDONLY);
+    if (fd < 0) return text;
+    char block[1 << 16];
+    for (ssize_t got; (got = ::read(fd, block, sizeof block)) > 0;)
+        text.append(block, static_cast<size_t>(got));
+    ::close(fd);
+    return text;
+}
+
+// Hands the progress line's current text to the page: the Worker posts it on.
+void showProgress(const std::string& text) {
+    EM_ASM(
+        {
+            if (Module.onProgress) Module.onProgress(UTF8ToString($0));
+        },
+        text.c_str());
+}
+
+// The command line's bundler, with its progress line drawn on the page instead of a terminal.
+BundlingResult bundleWithProgress(const std::vector<int32_t>& amounts, int32_t goal,
+                                  GoalAnswers answers, Strategy strategy) {
+    ProgressLine* line = nullptr;
+    ProgressLine progress([&](std::string_view) { showProgress(line->text()); },
+                          ProgressLine::Clock::now);
+    line = &progress;
+    BundlingResult result = bundleWithStrategy(amounts, goal, answers, strategy, &progress);
+    showProgress("");
+    return result;
+}
+
+// Returns the text as a JSON string literal.
+std::string jsonString(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (byte < 0x20) {
+            constexpr char kHex[] = "0123456789abcdef";
+            quoted += "\\u00";
+            quoted += kHex[byte >> 4];
+            quoted += kHex[byte & 15];
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string lowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+// Returns the column, counted from 1, that bundling would read: of the columns whose every field
+// the reader takes as an amount, one whose header names an amount, else the last; 0 when none.
+size_t amountColumn(std::string_view data, const CsvTable& table) {
+    if (table.rows.size() < 2) return 0;
+    const std::vector<std::string>& header = table.rows.front().fields;
+    size_t last = 0;
+    for (size_t column = 1; column <= header.size(); ++column) {
+        if (readCsvReceipts(data, std::to_string(column), "").error) continue;
+        last = column;
+        for (const std::string_view name : kAmountHeaders)
+            if (lowerAscii(header[column - 1]).find(name) != std::string::npos) return column;
+    }
+    return last;
+}
+
+std::string tableJson(std::string_view data, const CsvTable& table) {
+    std::string json = "{\"amountColumn\":" + std::to_string(amountColumn(data, table));
+    if (table.error) json += ",\"error\":" + jsonString(*table.error);
+    json += ",\"rows\":[";
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+        json += r == 0 ? "" : ",";
+        json += "{\"line\":" + std::to_string(table.rows[r].line) + ",\"fields\":[";
+        for (size_t f = 0; f < table.rows[r].fields.size(); ++f)
+            json += (f == 0 ? "" : ",") + jsonString(table.rows[r].fields[f]);
+        json += "]}";
+    }
+    return json + "]}";
+}
+
+}  // namespace
+
+extern "C" {
+
+// Runs the command line with the arguments (NUL-ended texts, the last of them the file's name)
+// on the file's bytes; returns its exit status. rbOutput and rbError then return what it wrote.
+EMSCRIPTEN_KEEPALIVE int rbRun(const char* packedArguments, size_t argumentsSize, const char* name,
+                               const char* data, size_t size) {
+    state = PageState{};
+    ::mkdir(kInputFolder, 0700);
+    const std::string path = std::string(kInputFolder) + "/" + name;
+    if (::chdir(kInputFolder) != 0 || !writeFile(path, std::string_view(data, size))) {
+        state.status = 3;
+        state.error = std::string(kProgramName) + ": the page cannot hold the file\n";
+        return state.status;
+    }
+    const ParsedCommandLine parsed =
+        parseCommandLine(splitArguments(packedArguments, argumentsSize));
+    const CommandStreams streams{::open("/dev/null", O_RDONLY),
+                                 ::open(kOutputPath, O_RDWR | O_CREAT | O_TRUNC, 0600),
+                                 ::open(kErrorPath, O_RDWR | O_CREAT | O_TRUNC, 0600)};
+    if (const UsageError* usage = std::get_if<UsageError>(&parsed))
+        state.status = reportUsageError(*usage, streams);
+    else
+        state.status = runCommand(std::get<CommandLine>(parsed), bundleWithProgress, "", streams);
+    for (const int fd : {streams.input, streams.output, streams.error})
+        ::close(fd);
+    ::unlink(path.c_str());
+    state.output = readFile(kOutputPath);
+    state.error = readFile(kErrorPath);
+    return state.status;
+}
+
+// Splits the bytes as the CSV reader does; rbOutput then returns the table as JSON:
+// {"amountColumn": N, "error": "...", "rows": [{"line": L, "fields": [...]}, ...]}.
+EMSCRIPTEN_KEEPALIVE void rbTable(const char* name, const char* data, size_t size) {
+    state = PageState{};
+    const std::string_view bytes(data, size);
+    state.output = tableJson(bytes, readCsvTable(bytes, name));
+}
+
+// Returns what the last run wrote on standard output, or the last table.
+EMSCRIPTEN_KEEPALIVE const char* rbOutput() {
+    return state.output.data();
+}
+// Returns the bytes that rbOutput holds.
+EMSCRIPTEN_KEEPALIVE size_t rbOutputSize() {
+    return state.output.size();
+}
+// Returns what the last run wrote on standard error.
+EMSCRIPTEN_KEEPALIVE const char* rbError() {
+    return state.error.c_str();
+}
+}
