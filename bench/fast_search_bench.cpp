@@ -3,7 +3,10 @@
 // with the product's flags and the same run-time choice of vector code, on one thread. Prints
 // two tables: the fast search (with its threads, and on one thread) and the sweep on large
 // lists, one row per kind of list; then the fast search beside the enumeration while the
-// enumeration stays under about ten seconds. Every figure is the best of three runs.
+// enumeration stays under about ten seconds; then the least total of lists with refunds beside
+// its floor (a plain sweep of the magnitudes over their whole width, or for few candidates the
+// sorted sums of both halves), and whole bundlings of the lists of the speed targets. Every
+// figure is the best of three runs. With --refunds, only the tables of refunds.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -40,10 +43,9 @@ struct Instance {
 };
 
 // n amounts uniform in low..high times step, sorted, the goal just under half the total
-// (ending in 5 when `five`, odd when `odd`), and `refunds` amounts of -refund among them.
+// (ending in 5 when `five`, odd when `odd`).
 Instance makeInstance(std::string label, int32_t n, int32_t low, int32_t high, int32_t step,
-                      uint32_t seed, bool odd = false, bool five = false, int32_t refunds = 0,
-                      int32_t refund = 0, int64_t goal = 0) {
+                      uint32_t seed, bool odd = false, bool five = false) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int32_t> amount(low, high);
     Instance in;
@@ -51,13 +53,13 @@ Instance makeInstance(std::string label, int32_t n, int32_t low, int32_t high, i
     in.n = n;
     std::vector<int32_t> amounts;
     for (int32_t j = 0; j < n; ++j)
-        amounts.push_back(j < refunds ? -refund : amount(random) * step);
+        amounts.push_back(amount(random) * step);
     std::sort(amounts.begin(), amounts.end());
     for (int32_t j = 1; j <= n; ++j) {
         in.sorted[j] = amounts[j - 1];
         in.total += amounts[j - 1];
     }
-    in.goal = goal != 0 ? goal : in.total / 2 - 1;
+    in.goal = in.total / 2 - 1;
     if (odd && in.goal % 2 == 0) --in.goal;
     if (five) in.goal = in.goal / 10 * 10 + 5;
     return in;
@@ -130,15 +132,10 @@ double timeSweep(const Instance& in) {
     for (int32_t j = 1; j <= in.n; ++j)
         unit = std::gcd(unit, int64_t{in.sorted[j]});
     const int64_t target = targetOf(in);
-    int64_t refunds = 0;
     std::vector<uint64_t> shifts;
-    for (int32_t j = 1; j <= in.n; ++j) {
-        if (in.sorted[j] < 0)
-            refunds -= in.sorted[j] / unit;
-        else
-            shifts.push_back(static_cast<uint64_t>(in.sorted[j] / unit));
-    }
-    const uint64_t bits = static_cast<uint64_t>((target + unit - 1) / unit + refunds) +
+    for (int32_t j = 1; j <= in.n; ++j)
+        shifts.push_back(static_cast<uint64_t>(in.sorted[j] / unit));
+    const uint64_t bits = static_cast<uint64_t>((target + unit - 1) / unit) +
                           (methodOf(in) == SearchMethod::Add ? shifts.back() : 0) + 1;
     std::vector<uint64_t> a((bits + 63) / 64, 0), b(a.size(), 0);
     a[0] = 1;
@@ -209,10 +206,12 @@ struct RefundInstance {
 };
 
 // `positives` amounts uniform in 1..high and `refunds` in -refundHigh..-1, each times step,
-// shuffled; the goal half the total, made odd when `odd`. Distinct refunds when `distinct`.
+// shuffled; the goal half the total, made odd when `odd`, or `goal` when that is given.
+// Distinct refunds when `distinct`.
 RefundInstance makeRefundInstance(std::string label, int32_t positives, int64_t high,
                                   int32_t refunds, int64_t refundHigh, int64_t step,
-                                  uint32_t seed, bool odd, bool distinct = false) {
+                                  uint32_t seed, bool odd, bool distinct = false,
+                                  int64_t goal = 0) {
     std::mt19937_64 random(seed);
     std::uniform_int_distribution<int64_t> positive(1, high), refund(1, refundHigh);
     std::vector<int32_t> amounts;
@@ -237,7 +236,7 @@ RefundInstance makeRefundInstance(std::string label, int32_t positives, int64_t 
         in.list[j] = amounts[j - 1];
         total += amounts[j - 1];
     }
-    in.goal = total / 2;
+    in.goal = goal != 0 ? goal : total / 2;
     if (odd && in.goal % 2 == 0) ++in.goal;
     return in;
 }
@@ -373,8 +372,9 @@ void leastTotalTables() {
     leastTotalRow(makeRefundInstance("+-2..10^6 even, 100 refunds, odd goal", 901, 500000, 100,
                                      500000, 2, 1002, true),
                   1.0);
-    leastTotalRow(makeRefundInstance("32-bit, 10 of 40 refunds", 30, 2147483647, 10, 2147483648LL,
-                                     1, 40, false),
+    // The largest goal there is; every positive amount below it, so that all take part.
+    leastTotalRow(makeRefundInstance("32-bit, 10 of 40 refunds", 30, 2147483646, 10, 2147483648LL,
+                                     1, 40, false, false, 2147483647),
                   2.0);
     leastTotalRow(makeRefundInstance("2..20000 even, 24 distinct refunds, odd goal", 276, 10000,
                                      24, 10000, 2, 300, true, true),
@@ -420,12 +420,6 @@ int main(int argc, char** argv) {
     fastRow(makeInstance("1..20000", 200, 1, 20000, 1, 11));
     fastRow(makeInstance("2..20000 even, odd goal", 200, 1, 10000, 2, 12, true));
     fastRow(makeInstance("10..50000 in tens, goal ending in 5", 60, 1, 5000, 10, 13, false, true));
-    fastRow(makeInstance("100..9990 in tens and one -500", 301, 10, 999, 10, 14, false, false, 1,
-                         500, 10005));
-    fastRow(makeInstance("100..9990 in tens and one -500", 101, 10, 999, 10, 15, false, false, 1,
-                         500, 30005));
-    fastRow(makeInstance("10..100000 in tens and three -500", 1001, 1, 10000, 10, 16, false, true,
-                         3, 500));
     fastRow(makeInstance("10^7..10^8 even, odd goal", 25, 5000000, 50000000, 2, 17, true));
     fastRow(makeInstance("10^7..10^8 even, odd goal", 32, 5000000, 50000000, 2, 18, true));
     fastRow(makeInstance("10^7..8*10^7 even, odd goal", 40, 5000000, 40000000, 2, 19, true));
