@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "search/enumeration.h"
 #include "search/bundling.h"
+#include "search/enumeration.h"
 #include "search/fast_search.h"
 #include "search/memory_budget.h"
 #include "search/most_bundles.h"
@@ -209,9 +209,8 @@ struct RefundInstance {
 // shuffled; the goal half the total, made odd when `odd`, or `goal` when that is given.
 // Distinct refunds when `distinct`.
 RefundInstance makeRefundInstance(std::string label, int32_t positives, int64_t high,
-                                  int32_t refunds, int64_t refundHigh, int64_t step,
-                                  uint32_t seed, bool odd, bool distinct = false,
-                                  int64_t goal = 0) {
+                                  int32_t refunds, int64_t refundHigh, int64_t step, uint32_t seed,
+                                  bool odd, bool distinct = false, int64_t goal = 0) {
     std::mt19937_64 random(seed);
     std::uniform_int_distribution<int64_t> positive(1, high), refund(1, refundHigh);
     std::vector<int32_t> amounts;
@@ -220,8 +219,8 @@ RefundInstance makeRefundInstance(std::string label, int32_t positives, int64_t 
     std::vector<int64_t> refundValues;
     while (static_cast<int32_t>(refundValues.size()) < refunds) {
         const int64_t value = refund(random);
-        if (distinct && std::find(refundValues.begin(), refundValues.end(), value) !=
-                            refundValues.end())
+        if (distinct &&
+            std::find(refundValues.begin(), refundValues.end(), value) != refundValues.end())
             continue;
         refundValues.push_back(value);
     }
@@ -248,8 +247,8 @@ RefundInstance powersOfTwo(std::string label, bool withTwoAndFour) {
     std::vector<int32_t> amounts;
     for (int32_t k = 1; k <= 17; ++k)
         amounts.push_back(-(int32_t{1} << k));
-    for (const int32_t a : {20016, 40030, 60044, 80058, 74, 20088, 40102, 60116, 80130, 146, 20160,
-                            40174})
+    for (const int32_t a :
+         {20016, 40030, 60044, 80058, 74, 20088, 40102, 60116, 80130, 146, 20160, 40174})
         amounts.push_back(a);
     if (withTwoAndFour) amounts.insert(amounts.end(), {2, 4});
     in.n = static_cast<int32_t>(amounts.size());
@@ -315,9 +314,12 @@ double timeHalves(const RefundInstance& in) {
 
 const char* wayName(SumsWay way) {
     switch (way) {
-        case SumsWay::Bitsets: return "bitsets";
-        case SumsWay::SortedSums: return "sorted sums";
-        case SumsWay::DepthFirst: return "depth-first";
+        case SumsWay::Bitsets:
+            return "bitsets";
+        case SumsWay::SortedSums:
+            return "sorted sums";
+        case SumsWay::DepthFirst:
+            return "depth-first";
     }
     return "";
 }
@@ -356,19 +358,21 @@ void bundlingRow(const RefundInstance& in, Strategy strategy, double targetSecon
         bundles = result.bundles.size();
     });
     std::printf("| %5d | %-44s | %-12s | %9.3f | %7zu | %s |\n", in.n, in.amounts.c_str(),
-                strategy == Strategy::LeastExcess ? "least-excess" : "most-bundles",
-                seconds * 1e3, bundles, seconds <= targetSeconds ? "met" : "MISSED");
+                strategy == Strategy::LeastExcess ? "least-excess" : "most-bundles", seconds * 1e3,
+                bundles, seconds <= targetSeconds ? "met" : "MISSED");
 }
 
 void leastTotalTables() {
     std::printf("\nLeast total with refunds (the combination found, list order kept):\n\n");
-    std::printf("|     n | amounts                                      |        goal | fast (ms) "
-                "| 1 thr. (ms) | floor (ms)    | floor / way           | MB      | target |\n");
-    std::printf("|------:|----------------------------------------------|------------:|----------:"
-                "|----------:|---------------|-----------------------|--------:|--------|\n");
-    leastTotalRow(makeRefundInstance("+-1..10^6, 100 refunds", 901, 1000000, 100, 1000000, 1,
-                                     1001, false),
-                  1.0);
+    std::printf(
+        "|     n | amounts                                      |        goal | fast (ms) "
+        "| 1 thr. (ms) | floor (ms)    | floor / way           | MB      | target |\n");
+    std::printf(
+        "|------:|----------------------------------------------|------------:|----------:"
+        "|----------:|---------------|-----------------------|--------:|--------|\n");
+    leastTotalRow(
+        makeRefundInstance("+-1..10^6, 100 refunds", 901, 1000000, 100, 1000000, 1, 1001, false),
+        1.0);
     leastTotalRow(makeRefundInstance("+-2..10^6 even, 100 refunds, odd goal", 901, 500000, 100,
                                      500000, 2, 1002, true),
                   1.0);
@@ -376,17 +380,19 @@ void leastTotalTables() {
     leastTotalRow(makeRefundInstance("32-bit, 10 of 40 refunds", 30, 2147483646, 10, 2147483648LL,
                                      1, 40, false, false, 2147483647),
                   2.0);
-    leastTotalRow(makeRefundInstance("2..20000 even, 24 distinct refunds, odd goal", 276, 10000,
-                                     24, 10000, 2, 300, true, true),
+    leastTotalRow(makeRefundInstance("2..20000 even, 24 distinct refunds, odd goal", 276, 10000, 24,
+                                     10000, 2, 300, true, true),
                   0.05);
     leastTotalRow(powersOfTwo("powers of two -2..-131072 and 12 more", false), 0.05);
     leastTotalRow(powersOfTwo("the same and 2, 4", true), 0.05);
 
     std::printf("\nWhole bundlings of the powers-of-two files:\n\n");
-    std::printf("|     n | amounts                                      | strategy     | time (ms) "
-                "| bundles | target |\n");
-    std::printf("|------:|----------------------------------------------|--------------|----------:"
-                "|--------:|--------|\n");
+    std::printf(
+        "|     n | amounts                                      | strategy     | time (ms) "
+        "| bundles | target |\n");
+    std::printf(
+        "|------:|----------------------------------------------|--------------|----------:"
+        "|--------:|--------|\n");
     for (const bool withTwoAndFour : {false, true}) {
         const RefundInstance in = powersOfTwo(
             withTwoAndFour ? "the same and 2, 4" : "powers of two -2..-131072 and 12 more",

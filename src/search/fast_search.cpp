@@ -449,7 +449,8 @@ constexpr double kFreshWordCost = 6;
 
 // Returns the cheapest way to hold the sums within the budget; bytes SIZE_MAX when none fits.
 // Few checkpoints cost little: the walk rebuilds a block only over a narrow cone of bits.
-Plan planFor(const StoreAmounts& s, const Windows& w, size_t budgetBytes, bool sortedAllowed = true) {
+Plan planFor(const StoreAmounts& s, const Windows& w, size_t budgetBytes,
+             bool sortedAllowed = true) {
     Plan plan;
     const int32_t count = s.n;
     double cheapest = 0;
@@ -566,7 +567,7 @@ struct Magnitudes : StoreAmounts {
     std::vector<int64_t> positivesBefore;  // entry k: the positive total of b[1..k - 1]
     int64_t unit = 1;                      // the greatest common divisor
     int64_t goal = 0;                      // rounded up to a whole unit
-    int64_t bound = kNone;  // the total of one combination that reaches the goal
+    int64_t bound = kNone;                 // the total of one combination that reaches the goal
 };
 
 // Returns the total of one combination that reaches the goal, close above it: every refund,
@@ -576,8 +577,9 @@ int64_t feasibleTotal(const Magnitudes& s) {
     std::vector<int64_t> positives;
     int64_t positiveTotal = 0;
     for (int32_t k = 1; k <= s.n; ++k) {
-        if (s.b[k] > 0) positives.push_back(s.b[k]);
-        if (s.b[k] > 0) positiveTotal += s.b[k];
+        if (s.b[k] <= 0) continue;
+        positives.push_back(s.b[k]);
+        positiveTotal += s.b[k];
     }
     std::sort(positives.begin(), positives.end(), std::greater<>());
     int64_t total = s.refundsFrom[1];
@@ -718,8 +720,7 @@ class DepthFirstLeastTotal {
 Plan leastTotalPlan(const Magnitudes& s, const Windows& w, const SumSearchOptions& options) {
     if (options.way == SumsWay::DepthFirst) return {};
     if (options.way == SumsWay::SortedSums) {
-        if (s.n > kMaxSumSetCount || SuffixSumSets::bytesFor(s.n) > options.budgetBytes)
-            return {};
+        if (s.n > kMaxSumSetCount || SuffixSumSets::bytesFor(s.n) > options.budgetBytes) return {};
         return {false, 1, SuffixSumSets::bytesFor(s.n)};
     }
     if (options.checkpointSpacing > 0) {
@@ -769,8 +770,7 @@ std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t
     std::vector<int64_t> startBest(n + 1, kNone);
     rest->sweep([&](int32_t start) {
         told.working();
-        startBest[start] =
-            restValue(s, *rest, start + 1, add ? s.a[start] : s.target - s.a[start]);
+        startBest[start] = restValue(s, *rest, start + 1, add ? s.a[start] : s.target - s.a[start]);
     });
 
     int64_t best = kNone;
@@ -851,9 +851,9 @@ std::optional<LeastTotal> findLeastTotal(const AmountArray& amounts, int32_t n, 
     const Magnitudes s = magnitudes(amounts, n, goal);
     if (s.bound == kNone) return std::nullopt;
     Windows windows = leastTotalWindows(s);
-    // Below 1 the goal is reached by no receipt at all, which the sums cannot tell apart from a
-    // combination of total 0; only the depth-first search, which never reaches there from the
-    // dialogue or the command line, keeps the two apart.
+    // A goal below 1 is reached by taking nothing, which the sums cannot tell apart from a
+    // combination of total 0; the depth-first search keeps the two apart. Neither the dialogue
+    // nor the command line takes such a goal.
     const Plan plan = goal < 1 ? Plan{} : leastTotalPlan(s, windows, options);
     if (plan.bytes == SIZE_MAX) {
         std::optional<LeastTotal> found = DepthFirstLeastTotal(s, told).find();
@@ -862,9 +862,9 @@ std::optional<LeastTotal> findLeastTotal(const AmountArray& amounts, int32_t n, 
     }
     std::unique_ptr<RestSums> rest;
     if (plan.bitsets) {
-        rest = std::make_unique<BitsetSums>(s, std::move(windows), plan.spacing,
-                                            options.threads > 0 ? options.threads
-                                                                : kMaxSweepThreads);
+        rest =
+            std::make_unique<BitsetSums>(s, std::move(windows), plan.spacing,
+                                         options.threads > 0 ? options.threads : kMaxSweepThreads);
     } else {
         rest = std::make_unique<SortedSums>(s);
     }

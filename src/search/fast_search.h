@@ -75,17 +75,17 @@ struct SumSearchOptions {
     size_t budgetBytes = kMinSearchBudget;  // the most the sums may take
     std::optional<SumsWay> way;             // a way to use; none: the cheapest that fits
     int32_t checkpointSpacing = 0;          // above 0: bitsets, a checkpoint every this many
-    unsigned threads = 0;                // above 0: at most this many threads sweep; 0: up to 4
-    SearchObserver* observer = nullptr;  // told at each step of the sweep and the walk, or none
+    unsigned threads = 0;                   // above 0: at most this many threads sweep; 0: up to 4
+    SearchObserver* observer = nullptr;     // told at each step of the sweep and the walk, or none
 };
 
 // The combination of the least total.
 struct LeastTotal {
-    std::vector<char> taken;        // entries 1 to n, in list order: the candidate is in it
-    int64_t total = 0;              // its total
+    std::vector<char> taken;         // entries 1 to n, in list order: the candidate is in it
+    int64_t total = 0;               // its total
     SumsWay way = SumsWay::Bitsets;  // how the sums were held
-    int32_t checkpointSpacing = 0;  // bitsets: every how many positions a bitset was kept
-    size_t bytes = 0;               // what the sums took, as planned
+    int32_t checkpointSpacing = 0;   // bitsets: every how many positions a bitset was kept
+    size_t bytes = 0;                // what the sums took, as planned
 };
 
 // Returns, among the combinations of amounts 1 to n (in list order, refunds allowed) whose total

@@ -91,8 +91,8 @@ bool holdsRefund(const CandidateList& candidates) {
 
 // The sorted candidates seen in list order.
 struct ListOrder {
-    AmountArray amounts{};           // entry k: the amount of candidate k
-    std::vector<int32_t> sortedAt;   // entry k: where candidate k stands in the sorted list
+    AmountArray amounts{};          // entry k: the amount of candidate k
+    std::vector<int32_t> sortedAt;  // entry k: where candidate k stands in the sorted list
 };
 
 // Candidates are numbered in the order of their receipt positions.
@@ -168,10 +168,9 @@ void searchAddMethod(const ReceiptList& receipts, CandidateList& candidates,
     SearchFrame frame;
     frame.observer = &observer;
     if (beginSearch(frame, candidates.candidateCount, chosenSum, workingGoal, SearchMethod::Add)) {
-        const int32_t single = firstCandidateOf(candidates, chosenSum);
         if (holdsRefund(candidates)) {
             searchWithRefunds(candidates, receiptState, workingGoal, frame, SearchMethod::Add);
-        } else if (single != 0) {
+        } else if (const int32_t single = firstCandidateOf(candidates, chosenSum); single != 0) {
             const int32_t n = listedCount(candidates);
             for (int32_t k = 1; k <= n; ++k) {
                 if (k != single) setAside(candidates, receiptState, k);

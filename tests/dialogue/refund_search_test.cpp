@@ -83,9 +83,9 @@ std::string sortingPage(const std::string& sorting, const std::string& opening) 
     return sorting + "\n" + std::string(10, '\n') + std::string(30, ' ') + opening + "\n";
 }
 
-std::string reportPage(const std::string& inputs, const std::string& goal, const std::string& chosen,
-                       const std::string& rest, const std::string& sumLine,
-                       const std::string& restSum) {
+std::string reportPage(const std::string& inputs, const std::string& goal,
+                       const std::string& chosen, const std::string& rest,
+                       const std::string& sumLine, const std::string& restSum) {
     const std::string rule(77, '-');
     return "Follows are input receipts value\n" + inputs + "\n" + rule +
            "\nFollows are receipts over  " + goal + " yen itself.\n\n" + rule +

@@ -11,9 +11,9 @@
 
 #include "calculation/progress_screen.h"
 #include "console/console.h"
+#include "refund_rule_check.h"
 #include "search/memory_budget.h"
 #include "search/search.h"
-#include "refund_rule_check.h"
 
 namespace {
 
@@ -196,9 +196,9 @@ TEST(FastSearch, RandomInstancesMatchTheEnumeration) {
             const Selected selected(in.amounts, in.goal, {in.multiple, in.joinOver});
             const RuleOutcome searched = searchedOutcome(selected);
             const RuleOutcome expected = expectedOutcome(selected);
-            ASSERT_EQ(searched, expected) << describe(in) << "\nsearched: "
-                                          << describeOutcome(searched)
-                                          << "\nexpected: " << describeOutcome(expected);
+            ASSERT_EQ(searched, expected)
+                << describe(in) << "\nsearched: " << describeOutcome(searched)
+                << "\nexpected: " << describeOutcome(expected);
             refundRuns += expected.headerCount >= 0;
             continue;
         }

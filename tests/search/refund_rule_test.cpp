@@ -25,7 +25,11 @@ TEST(RefundRule, ChoosesTheLeastTotalEarliestCandidatesFirst) {
     const std::vector<RuleCase> cases = {
         // del, and keeping all three beats every removal.
         {"del keeps every candidate", {3480, 2980, -1200}, 5000, {N, N}, {1, 2, 3}, 5260},
-        {"del keeps every candidate, refund between", {2710, -290, 2010}, 3100, {N, N}, {1, 2, 3},
+        {"del keeps every candidate, refund between",
+         {2710, -290, 2010},
+         3100,
+         {N, N},
+         {1, 2, 3},
          4430},
         // 560 + 450 = 1010; nothing with the refund comes between 1005 and 1010.
         {"Add with one refund",
@@ -89,9 +93,9 @@ TEST(RefundRule, RandomListsMatchEverySubset) {
         const Selected selected(amounts, goal, answers);
         const RuleOutcome searched = searchedOutcome(selected);
         const RuleOutcome expected = expectedOutcome(selected);
-        ASSERT_EQ(searched, expected) << "goal " << goal << " round " << round
-                                      << "\nsearched: " << describeOutcome(searched)
-                                      << "\nexpected: " << describeOutcome(expected);
+        ASSERT_EQ(searched, expected)
+            << "goal " << goal << " round " << round << "\nsearched: " << describeOutcome(searched)
+            << "\nexpected: " << describeOutcome(expected);
         if (expected.headerCount < 0) continue;
         (methodFor(selected.workingGoal, selected.chosenSum) == SearchMethod::Add ? addRuns
                                                                                   : delRuns)++;
