@@ -3,6 +3,7 @@
 // one record and the start position shown) is worked out from the best one.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -35,7 +36,8 @@ inline BruteChoice leastTotalByBruteForce(const std::vector<int64_t>& amounts, i
     BruteChoice best;
     for (uint32_t mask = 1; mask < subsets; ++mask) {
         const uint32_t lowest = mask & (~mask + 1);
-        totals[mask] = totals[mask ^ lowest] + amounts[static_cast<size_t>(__builtin_ctz(lowest))];
+        totals[mask] =
+            totals[mask ^ lowest] + amounts[static_cast<size_t>(std::countr_zero(lowest))];
         if (totals[mask] < goal) continue;
         if (!best.found || totals[mask] < best.total ||
             (totals[mask] == best.total && holdsTheEarlierCandidate(mask, best.members)))

@@ -1,6 +1,7 @@
 // Both methods with refunds among the candidates, against every subset of the candidates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
