@@ -31,9 +31,9 @@ struct RecordedPass {
 // removal target (del) and startValue is what tempMin starts from (the candidate total);
 // nullopt when the fast search cannot stand in for the enumeration: an amount below 0, an Add
 // amount not below the goal or a del amount not below the target, or sums that would not fit
-// the budget in bytes. A checkpointSpacing above 0 makes it hold bitsets
-// with that many positions between checkpoints instead of choosing how to hold the sums;
-// threads above 0 caps the threads of the sweep (0: as many as the machine offers, up to 4).
+// the budget in bytes. A checkpointSpacing above 0 makes it hold bitsets with that many
+// positions between checkpoints instead of choosing how to hold the sums; threads above 0 caps
+// the threads of the sweep (0: as many as the machine offers, up to 4).
 // The answer is the same whatever the spacing and the threads. Each step of the sweep and of the
 // walk back is a chance for observer (none when null) to redraw: one step can take a while on a
 // large target.
