@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Compares the fast search with the skip-flag enumeration on many more random lists than the
-# normal test run does (half of them with refunds and zeros, both methods): states, chosen sum
-# and the progress screen must be identical.
+# Checks the searches on many more random lists than the normal test run does, both methods:
+# on the half without refunds the fast search against the skip-flag enumeration (states, chosen
+# sum and the progress screen must be identical), on the half with refunds and zeros the least
+# total against every subset of the candidates (states, chosen sum, the one record and the
+# start position shown).
 #
 #   scripts/differential.sh [ROUNDS] [SEED] [build-dir]    default 1000000 rounds, seed 1
 set -euo pipefail

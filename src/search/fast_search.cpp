@@ -6,14 +6,15 @@
 #include <functional>
 #include <memory>
 #include <numeric>
-#include <unordered_map>
 
 #include "search/memory_budget.h"
 #include "search/shift_or.h"
 #include "search/sum_sets.h"
 
-// Why one walk finds the recorded pass. Between passes the skip flags are exactly the skips of
-// the current path, so the enumeration is a depth-first search over take (first) and skip
+// Two searches share one store of subset sums.
+//
+// The recorded pass (amounts of 0 or more). Between passes the skip flags are exactly the skips
+// of the current path, so the enumeration is a depth-first search over take (first) and skip
 // (second) at each position after the start, with three cuts: a pass ends at the first
 // candidate that reaches the goal (Add) or does not fit the room (del), and then that
 // candidate has no skip branch; once a pass has skipped a position and then runs through the
@@ -25,23 +26,19 @@
 // replaces the earlier one), or the first visited pass of the least room (del: only a strictly
 // smaller room replaces).
 //
-// Negative amounts (refunds) sort first, and there the last cut does hide values: leaving out
-// a refund below a node from which everything fits sums higher. So the take and skip choices
-// over the negative prefix are walked explicitly, in the enumeration's order and with that cut,
-// memoised on (position, partial sum, reached by a skip); the non-negative rest below is
-// answered by reachability as above.
+// The least total (refunds among the candidates). The candidates stay in list order. A subset
+// sum of b[k..n] is x exactly when the sum of the magnitudes of its positive members and of
+// the refunds it leaves out is x minus the refunds' total of b[k..n]; so the store holds the
+// subset sums of the magnitudes, which are never below 0, and one membership test again says
+// whether the candidates after k can complete what is left of the least total.
 //
 // All amounts are divided by their greatest common divisor: the comparisons with the goal and
-// the room keep their outcome when the goal is rounded up (Add) and the target rounded down
-// (del), and a remainder only rules out an exact end.
+// the room keep their outcome when the goal is rounded up (Add, least total) and the target
+// rounded down (del), and a remainder only rules out an exact end.
 
 namespace {
 
 constexpr int64_t kNone = INT64_MAX;
-
-// At most this many distinct nodes of the negative prefix are walked; beyond, the enumeration
-// runs (only some sixteen or more refunds of different amounts get there).
-constexpr size_t kMaxRefundNodes = size_t{1} << 16;
 
 // Bitsets that take no more than this together are all kept.
 constexpr size_t kSmallBytes = size_t{1} << 20;
@@ -54,21 +51,44 @@ constexpr size_t kWordsForThreads = size_t{1} << 16;
 // more of them gain little on a machine that also does other work.
 constexpr unsigned kMaxSweepThreads = 4;
 
-// Sorted sums serve at most this many non-negative candidates (2^21 sums per half).
+// Sorted sums serve at most this many candidates (2^21 sums per half).
 constexpr int32_t kMaxSumSetCount = 42;
 
-// The instance in units of the amounts' greatest common divisor.
-struct Scaled {
-    SearchMethod method = SearchMethod::Add;
+// ---- The amounts a store holds the subset sums of ----
+
+// Amounts of 0 or more, entries 1 to n.
+struct StoreAmounts {
     int32_t n = 0;
-    int32_t negatives = 0;        // amounts 1 to negatives are below 0
     std::vector<int64_t> a;       // entries 1 to n
     std::vector<int64_t> suffix;  // suffix[j] = a[j] + ... + a[n]; suffix[n + 1] = 0
-    int64_t unit = 1;             // the greatest common divisor
-    int64_t target = 0;           // Add: the goal rounded up; del: the removal target rounded down
-    int64_t remainder = 0;        // what the division left of the goal or target
-    int64_t refunds = 0;          // the total of the negative amounts, 0 or below
-    int64_t bound = 0;            // the value of start 1's first pass: the best is no worse
+    int64_t largest = 0;          // the largest of a[1..n]
+
+    // Sets suffix and largest from a.
+    void sum() {
+        suffix.assign(n + 2, 0);
+        largest = 0;
+        for (int32_t j = n; j >= 1; --j) {
+            suffix[j] = suffix[j + 1] + a[j];
+            largest = std::max(largest, a[j]);
+        }
+    }
+};
+
+// Returns the greatest common divisor of amounts 1 to n, at least 1.
+int64_t commonUnit(const AmountArray& amounts, int32_t n) {
+    int64_t unit = 0;
+    for (int32_t j = 1; j <= n; ++j)
+        unit = std::gcd(unit, int64_t{amounts[j]});
+    return unit == 0 ? 1 : unit;
+}
+
+// The instance of the recorded pass in units of the amounts' greatest common divisor.
+struct Scaled : StoreAmounts {
+    SearchMethod method = SearchMethod::Add;
+    int64_t unit = 1;       // the greatest common divisor
+    int64_t target = 0;     // Add: the goal rounded up; del: the removal target rounded down
+    int64_t remainder = 0;  // what the division left of the goal or target
+    int64_t bound = 0;      // the value of start 1's first pass: the best is no worse
 };
 
 // Returns the value of the first pass of start position 1, which the enumeration always makes.
@@ -92,41 +112,24 @@ Scaled scale(const AmountArray& amounts, int32_t n, SearchMethod method, int64_t
     Scaled s;
     s.method = method;
     s.n = n;
-    int64_t unit = 0;
-    for (int32_t j = 1; j <= n; ++j)
-        unit = std::gcd(unit, int64_t{amounts[j]});
-    if (unit == 0) unit = 1;
-    s.unit = unit;
+    s.unit = commonUnit(amounts, n);
     s.a.assign(n + 2, 0);
-    s.suffix.assign(n + 2, 0);
-    for (int32_t j = 1; j <= n; ++j) {
-        s.a[j] = amounts[j] / unit;
-        if (s.a[j] < 0) s.negatives = j;
-    }
-    for (int32_t j = n; j >= 1; --j)
-        s.suffix[j] = s.suffix[j + 1] + s.a[j];
-    s.refunds = s.suffix[1] - s.suffix[s.negatives + 1];
-    s.remainder = target % unit;
-    s.target = target / unit + (method == SearchMethod::Add && s.remainder != 0 ? 1 : 0);
+    for (int32_t j = 1; j <= n; ++j)
+        s.a[j] = amounts[j] / s.unit;
+    s.sum();
+    s.remainder = target % s.unit;
+    s.target = target / s.unit + (method == SearchMethod::Add && s.remainder != 0 ? 1 : 0);
     s.bound = firstPassValue(s);
     return s;
 }
 
-// Returns whether, from a node after position q with value v (Add: the total so far; del: the
-// room), every candidate after q can be taken without ending the pass.
-bool runsThrough(const Scaled& s, int32_t q, int64_t v) {
-    if (s.method == SearchMethod::Add) return v + s.suffix[q + 1] < s.target;
-    const int64_t left = v - s.suffix[q + 1];
-    return left > 0 || (left == 0 && s.remainder != 0);
-}
+// ---- The sums of a[j..n], from each position on ----
 
-// ---- The sums of the non-negative rest, a[first..n], from each position on ----
-
-// What the search asks of the subset sums of a[j..n], for j from first to n + 1.
+// What the search asks of the subset sums of a[j..n], for j from 1 to n + 1.
 class RestSums {
   public:
     virtual ~RestSums() = default;
-    // Runs visit(j) for j from n down to first; inside it the sums of a[j + 1..n] may be asked.
+    // Runs visit(j) for j from n down to 1; inside it the sums of a[j + 1..n] may be asked.
     virtual void sweep(const std::function<void(int32_t)>& visit) = 0;
     // Returns the least sum of a[j..n] in [from, upTo]; -1 when there is none.
     virtual int64_t leastAtLeast(int32_t j, int64_t from, int64_t upTo) = 0;
@@ -139,28 +142,13 @@ class RestSums {
     virtual bool contains(int32_t j, int64_t x) = 0;
 };
 
-// The bits that the search can ask of R_j, the subset sums of a[j..n]: not below what the
-// candidates before j can take off the target, and not above the largest value asked for or
-// above the sum of a[j..n].
+// The bits that a walk can ask of R_j, the subset sums of a[j..n], for j from first to n + 1.
 struct Windows {
-    int32_t first = 0;
+    int32_t first = 1;
     int32_t n = 0;
     std::vector<int64_t> low;   // entry j: the lowest bit asked of R_j
     std::vector<int64_t> high;  // entry j: the highest bit that can be set and asked
 
-    explicit Windows(const Scaled& s) : first(s.negatives + 1), n(s.n) {
-        const bool add = s.method == SearchMethod::Add;
-        // Add asks for totals up to the bound; del for room up to the target, both raised by
-        // what the refunds took off.
-        const int64_t top = add ? s.bound - s.refunds : s.target - s.refunds;
-        const int64_t base = add ? s.target : s.target - s.bound;
-        low.assign(n + 2, 0);
-        high.assign(n + 2, 0);
-        for (int32_t j = first; j <= n + 1; ++j) {
-            low[j] = std::max<int64_t>(0, base - (s.suffix[first] - s.suffix[j]));
-            high[j] = std::min(s.suffix[j], top);
-        }
-    }
     // Returns the first word of R_j's window.
     size_t wordLow(int32_t j) const {
         return low[j] > high[j] ? 0 : static_cast<size_t>(low[j] / kWordBits);
@@ -171,6 +159,24 @@ struct Windows {
     }
     size_t words(int32_t j) const { return wordHigh(j) - wordLow(j); }
 };
+
+// The windows of the recorded pass: not below what the candidates before j can take off the
+// target, and not above the largest value asked for or above the sum of a[j..n].
+Windows passWindows(const Scaled& s) {
+    const bool add = s.method == SearchMethod::Add;
+    // Add asks for totals up to the bound; del for room up to the target.
+    const int64_t top = add ? s.bound : s.target;
+    const int64_t base = add ? s.target : s.target - s.bound;
+    Windows w;
+    w.n = s.n;
+    w.low.assign(s.n + 2, 0);
+    w.high.assign(s.n + 2, 0);
+    for (int32_t j = 1; j <= s.n + 1; ++j) {
+        w.low[j] = std::max<int64_t>(0, base - (s.suffix[1] - s.suffix[j]));
+        w.high[j] = std::min(s.suffix[j], top);
+    }
+    return w;
+}
 
 // A window of one bitset: words[i - low] is word i, for i in [low, high).
 struct BitsetView {
@@ -220,12 +226,12 @@ int64_t previousSetBit(const BitsetView& set, int64_t from, int64_t downTo) {
 }
 
 // R_j as bitsets over their windows. The sweep builds them from R_{n+1} = {0} down to R_first;
-// every spacing-th is kept as a checkpoint (and R_first, which the refunds ask), and the walk
+// every spacing-th is kept as a checkpoint (R_first among them), and the walk
 // rebuilds the ones between from the checkpoint above, each only over the bits that the walk
 // can still ask from where it stands: a cone that widens by one amount per position.
 class BitsetSums : public RestSums {
   public:
-    BitsetSums(const Scaled& s, Windows windows, int32_t spacing, unsigned threads)
+    BitsetSums(const StoreAmounts& s, Windows windows, int32_t spacing, unsigned threads)
         : s_(s), w_(std::move(windows)), spacing_(spacing), threads_(threads), kept_(s.n + 2) {}
 
     // What holding the sums with checkpoints every `spacing` positions costs.
@@ -235,7 +241,7 @@ class BitsetSums : public RestSums {
     };
 
     // Returns the cost of checkpoints every `spacing` positions.
-    static Cost costFor(const Scaled& s, const Windows& w, int32_t spacing) {
+    static Cost costFor(const StoreAmounts& s, const Windows& w, int32_t spacing) {
         size_t kept = 0, widest = 0, arena = 0, blockArena = 0;
         double rebuilt = 0;
         int32_t blockStart = w.first;
@@ -248,7 +254,7 @@ class BitsetSums : public RestSums {
             }
             widest = std::max(widest, w.words(j));
             // The cone of the walk entering the block at its start, two amounts wide there.
-            const int64_t cone = s.suffix[blockStart] - s.suffix[j] + 2 * s.a[w.n] + kWordBits;
+            const int64_t cone = s.suffix[blockStart] - s.suffix[j] + 2 * s.largest + kWordBits;
             const size_t words = std::min(w.words(j), static_cast<size_t>(cone / kWordBits + 2));
             blockArena += words;
             rebuilt += static_cast<double>(words);
@@ -382,7 +388,7 @@ class BitsetSums : public RestSums {
         size_t high = 0;
     };
 
-    const Scaled& s_;
+    const StoreAmounts& s_;
     Windows w_;
     int32_t spacing_;
     unsigned threads_;        // at most this many threads grow a wide window (fewer cores, fewer)
@@ -400,8 +406,7 @@ class BitsetSums : public RestSums {
 // The same questions answered from sorted sums, for few candidates of any size.
 class SortedSums : public RestSums {
   public:
-    SortedSums(const Scaled& s, int32_t first)
-        : first_(first), last_(s.n), sets_(s.a, first, s.n) {}
+    explicit SortedSums(const StoreAmounts& s) : first_(1), last_(s.n), sets_(s.a, 1, s.n) {}
 
     void sweep(const std::function<void(int32_t)>& visit) override {
         for (int32_t j = last_; j >= first_; --j)
@@ -425,7 +430,7 @@ class SortedSums : public RestSums {
 bool applicable(const AmountArray& amounts, int32_t n, int64_t target) {
     if (n < 1 || n > kMaxReceipts || target < 1) return false;
     for (int32_t j = 1; j <= n; ++j) {
-        if (amounts[j] >= target) return false;
+        if (amounts[j] < 0 || amounts[j] >= target) return false;
         if (j > 1 && amounts[j] < amounts[j - 1]) return false;
     }
     return true;
@@ -444,9 +449,10 @@ constexpr double kFreshWordCost = 6;
 
 // Returns the cheapest way to hold the sums within the budget; bytes SIZE_MAX when none fits.
 // Few checkpoints cost little: the walk rebuilds a block only over a narrow cone of bits.
-Plan planFor(const Scaled& s, const Windows& w, size_t budgetBytes, bool sortedAllowed = true) {
+Plan planFor(const StoreAmounts& s, const Windows& w, size_t budgetBytes,
+             bool sortedAllowed = true) {
     Plan plan;
-    const int32_t count = s.n - s.negatives;
+    const int32_t count = s.n;
     double cheapest = 0;
     // Spacings in steps of about a fifth: the cost changes slowly with the spacing. When every
     // bitset together stays small, keeping them all is as cheap as anything.
@@ -488,68 +494,10 @@ int64_t restValue(const Scaled& s, RestSums& rest, int32_t j, int64_t v) {
     return sum >= 0 ? v - sum : kNone;
 }
 
-// ---- The refunds ----
-
-// The take and skip choices over the negative prefix, each node's best value memoised.
-class RefundTree {
-  public:
-    RefundTree(const Scaled& s, RestSums& rest, size_t maxNodes, SearchObserver& told)
-        : s_(s), rest_(rest), maxNodes_(maxNodes), told_(told) {}
-
-    // Returns the best value in the subtree of the node after position q with value v (Add:
-    // the total; del: the room), reached by a skip of q or not; kNone when it holds no pass
-    // that reaches the goal.
-    int64_t best(int32_t q, int64_t v, bool bySkip) {
-        if (overflow_) return kNone;
-        if (bySkip && runsThrough(s_, q, v))
-            return s_.method == SearchMethod::Add ? kNone : v - s_.suffix[q + 1];
-        if (q == s_.negatives) return restValue(s_, rest_, q + 1, v);
-        const Key key{q, bySkip, v};
-        if (const auto found = memo_.find(key); found != memo_.end()) return found->second;
-        if (memo_.size() >= maxNodes_) {
-            overflow_ = true;
-            return kNone;
-        }
-        // A node asks the sums of the rest, which can take a while over sorted sums.
-        told_.working();
-        const int64_t value = std::min(best(q + 1, taken(q + 1, v), false), best(q + 1, v, true));
-        memo_.emplace(key, value);
-        return value;
-    }
-
-    // Returns v after taking (Add) or taking away (del) candidate j.
-    int64_t taken(int32_t j, int64_t v) const {
-        return s_.method == SearchMethod::Add ? v + s_.a[j] : v - s_.a[j];
-    }
-
-    // Returns whether the tree grew beyond what it may hold; its values are then not exact.
-    bool overflowed() const { return overflow_; }
-
-  private:
-    struct Key {
-        int32_t q;
-        bool bySkip;
-        int64_t v;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            return std::hash<int64_t>()(k.v) * 31 + static_cast<size_t>(k.q) * 2 + k.bySkip;
-        }
-    };
-
-    const Scaled& s_;
-    RestSums& rest_;
-    size_t maxNodes_;
-    SearchObserver& told_;
-    std::unordered_map<Key, int64_t, KeyHash> memo_;
-    bool overflow_ = false;
-};
-
 // ---- The walk to the recorded pass ----
 
-RecordedPass walk(const Scaled& s, RestSums& rest, RefundTree& refunds, int32_t start, int64_t best,
-                  bool exact, SearchObserver& told) {
+RecordedPass walk(const Scaled& s, RestSums& rest, int32_t start, int64_t best, bool exact,
+                  SearchObserver& told) {
     const bool add = s.method == SearchMethod::Add;
     const int32_t n = s.n;
     RecordedPass pass;
@@ -559,37 +507,10 @@ RecordedPass walk(const Scaled& s, RestSums& rest, RefundTree& refunds, int32_t 
     pass.exact = exact;
     pass.lastStartShown = exact ? start : n;
     pass.inPass[start] = 1;
-    // Add without an exact pass keeps the last pass of the best total, else the first one.
-    const bool preferLast = add && !exact;
     int64_t v = add ? s.a[start] : s.target - s.a[start];
 
-    // Through the refunds, as the tree's values say.
+    // One membership test per position.
     int32_t j = start + 1;
-    if (start <= s.negatives) {
-        bool bySkip = false;
-        for (int32_t q = start;; ++q) {
-            told.working();
-            if (bySkip && runsThrough(s, q, v)) {
-                for (int32_t k = q + 1; k <= n; ++k)
-                    pass.inPass[k] = 1;
-                return pass;
-            }
-            if (q == s.negatives) break;
-            const int64_t takeValue = refunds.taken(q + 1, v);
-            const bool take = preferLast ? refunds.best(q + 1, v, true) != best
-                                         : refunds.best(q + 1, takeValue, false) == best;
-            if (take) {
-                pass.inPass[q + 1] = 1;
-                v = takeValue;
-            } else {
-                pass.skipFlags[q + 1] = 1;
-            }
-            bySkip = !take;
-        }
-        j = s.negatives + 1;
-    }
-
-    // Through the non-negative rest, one membership test per position.
     if (add) {
         const int64_t excess = best - s.target;
         int64_t shortfall = s.target - v;
@@ -630,13 +551,193 @@ RecordedPass walk(const Scaled& s, RestSums& rest, RefundTree& refunds, int32_t 
     return pass;
 }
 
+// ---- The least total, candidates in list order ----
+
+// Returns a divided by a unit above 0, rounded up.
+int64_t dividedUp(int64_t a, int64_t unit) {
+    return a / unit + (a % unit > 0 ? 1 : 0);
+}
+
+// The instance of the least total in units of the amounts' greatest common divisor. The store
+// holds the subset sums of the magnitudes a[k] = |b[k]|: a subset of b[k..n] sums to x exactly
+// when x - refundsFrom[k] is a subset sum of a[k..n].
+struct Magnitudes : StoreAmounts {
+    std::vector<int64_t> b;                // entries 1 to n: the amounts with their signs
+    std::vector<int64_t> refundsFrom;      // entry k: the refunds' total of b[k..n]; n + 1: 0
+    std::vector<int64_t> positivesBefore;  // entry k: the positive total of b[1..k - 1]
+    int64_t unit = 1;                      // the greatest common divisor
+    int64_t goal = 0;                      // rounded up to a whole unit
+    int64_t bound = kNone;                 // the total of one combination that reaches the goal
+};
+
+// Returns the total of one combination that reaches the goal, close above it: every refund,
+// then the positive amounts from the largest down while they stay below the goal, then the
+// smallest of the rest; kNone when no combination reaches the goal.
+int64_t feasibleTotal(const Magnitudes& s) {
+    std::vector<int64_t> positives;
+    int64_t positiveTotal = 0;
+    for (int32_t k = 1; k <= s.n; ++k) {
+        if (s.b[k] <= 0) continue;
+        positives.push_back(s.b[k]);
+        positiveTotal += s.b[k];
+    }
+    std::sort(positives.begin(), positives.end(), std::greater<>());
+    int64_t total = s.refundsFrom[1];
+    int64_t smallestLeft = kNone;
+    for (const int64_t amount : positives) {
+        if (total + amount < s.goal)
+            total += amount;
+        else
+            smallestLeft = amount;
+    }
+    if (total >= s.goal) return total;
+    if (smallestLeft != kNone) return total + smallestLeft;
+    // Even every positive with every refund falls short: leave the refunds out.
+    return positiveTotal >= s.goal ? positiveTotal : kNone;
+}
+
+Magnitudes magnitudes(const AmountArray& amounts, int32_t n, int64_t goal) {
+    Magnitudes s;
+    s.n = n;
+    s.unit = commonUnit(amounts, n);
+    s.a.assign(n + 2, 0);
+    s.b.assign(n + 2, 0);
+    s.refundsFrom.assign(n + 2, 0);
+    s.positivesBefore.assign(n + 2, 0);
+    for (int32_t k = 1; k <= n; ++k) {
+        s.b[k] = amounts[k] / s.unit;
+        s.a[k] = std::abs(s.b[k]);
+        s.positivesBefore[k + 1] = s.positivesBefore[k] + std::max<int64_t>(s.b[k], 0);
+    }
+    for (int32_t k = n; k >= 1; --k)
+        s.refundsFrom[k] = s.refundsFrom[k + 1] + std::min<int64_t>(s.b[k], 0);
+    s.sum();
+    s.goal = dividedUp(goal, s.unit);
+    s.bound = feasibleTotal(s);
+    return s;
+}
+
+// The bits that the walk can ask of R_j, the magnitudes' sums of a[j..n], for a least total
+// between the goal and the bound: not below the goal less what b[1..j - 1] can add and less the
+// refunds of b[j..n], and not above the bound less every refund.
+Windows leastTotalWindows(const Magnitudes& s) {
+    Windows w;
+    w.n = s.n;
+    w.low.assign(s.n + 2, 0);
+    w.high.assign(s.n + 2, 0);
+    for (int32_t j = 1; j <= s.n + 1; ++j) {
+        w.low[j] = std::max<int64_t>(0, s.goal - s.positivesBefore[j] - s.refundsFrom[j]);
+        w.high[j] = std::min(s.suffix[j], s.bound - s.refundsFrom[1]);
+    }
+    return w;
+}
+
+// Returns the combination of the least total `total` that holds the earliest candidates: at
+// each candidate in list order, it is taken when the candidates after it can complete what is
+// left of the total.
+LeastTotal walkLeastTotal(const Magnitudes& s, RestSums& rest, int64_t total,
+                          SearchObserver& told) {
+    LeastTotal found;
+    found.taken.assign(s.n + 1, 0);
+    found.total = total * s.unit;
+    // The magnitudes' sum that is left: taking a positive takes its magnitude off, and so
+    // does leaving out a refund.
+    int64_t left = total - s.refundsFrom[1];
+    for (int32_t k = 1; k <= s.n; ++k) {
+        told.working();
+        const int64_t withIt = s.b[k] < 0 ? left : left - s.a[k];
+        const int64_t without = s.b[k] < 0 ? left - s.a[k] : left;
+        rest.prepare(k + 1, left - s.a[k], left);
+        if (withIt >= 0 && rest.contains(k + 1, withIt)) {
+            found.taken[k] = 1;
+            left = withIt;
+        } else {
+            left = without;
+        }
+    }
+    return found;
+}
+
+// The fallback where neither way of holding the sums fits the memory: a depth-first search in
+// list order, taking before leaving out, that cuts every subtree whose totals cannot beat the
+// best so far. Exact, but its time is not bounded.
+class DepthFirstLeastTotal {
+  public:
+    DepthFirstLeastTotal(const Magnitudes& s, SearchObserver& told)
+        : s_(s), told_(told), taken_(s.n + 1, 0) {
+        positivesFrom_.assign(s.n + 2, 0);
+        for (int32_t k = s.n; k >= 1; --k)
+            positivesFrom_[k] = positivesFrom_[k + 1] + std::max<int64_t>(s.b[k], 0);
+    }
+
+    // Returns the combination of least total, or nullopt when none reaches the goal.
+    std::optional<LeastTotal> find() {
+        visit(1, 0);
+        if (best_ == kNone) return std::nullopt;
+        LeastTotal found;
+        found.taken = bestTaken_;
+        found.total = best_ * s_.unit;
+        return found;
+    }
+
+  private:
+    // Steps between two chances for the observer to redraw.
+    static constexpr int64_t kStepsBetweenChecks = 4096;
+
+    void visit(int32_t k, int64_t sum) {
+        if (++steps_ % kStepsBetweenChecks == 0) told_.working();
+        if (sum + positivesFrom_[k] < s_.goal) return;
+        // The first combination met of a total is the one that holds the earliest candidates,
+        // so only a smaller total replaces it, and nothing beats the goal itself.
+        if (std::max(s_.goal, sum + s_.refundsFrom[k]) >= best_) return;
+        if (k > s_.n) {
+            // The empty combination is none, also where a goal below 1 would let it reach.
+            if (takenCount_ == 0) return;
+            best_ = sum;
+            bestTaken_ = taken_;
+            return;
+        }
+        taken_[k] = 1;
+        ++takenCount_;
+        visit(k + 1, sum + s_.b[k]);
+        taken_[k] = 0;
+        --takenCount_;
+        visit(k + 1, sum);
+    }
+
+    const Magnitudes& s_;
+    SearchObserver& told_;
+    std::vector<int64_t> positivesFrom_;  // entry k: the positive total of b[k..n]
+    std::vector<char> taken_;             // the path from the root: candidate k taken
+    std::vector<char> bestTaken_;
+    int32_t takenCount_ = 0;
+    int64_t best_ = kNone;
+    int64_t steps_ = 0;
+};
+
+// Returns how the least-total search holds its sums: as asked, or the cheapest way within the
+// budget; bytes SIZE_MAX when no way of holding them fits.
+Plan leastTotalPlan(const Magnitudes& s, const Windows& w, const SumSearchOptions& options) {
+    if (options.way == SumsWay::DepthFirst) return {};
+    if (options.way == SumsWay::SortedSums) {
+        if (s.n > kMaxSumSetCount || SuffixSumSets::bytesFor(s.n) > options.budgetBytes) return {};
+        return {false, 1, SuffixSumSets::bytesFor(s.n)};
+    }
+    if (options.checkpointSpacing > 0) {
+        const size_t bytes = BitsetSums::costFor(s, w, options.checkpointSpacing).bytes;
+        if (bytes > options.budgetBytes) return {};
+        return {true, options.checkpointSpacing, bytes};
+    }
+    return planFor(s, w, options.budgetBytes, options.way != SumsWay::Bitsets);
+}
+
 }  // namespace
 
 size_t fastSearchBytes(const AmountArray& amounts, int32_t n, SearchMethod method, int64_t target,
                        size_t budgetBytes) {
     if (!applicable(amounts, n, target)) return 0;
     const Scaled s = scale(amounts, n, method, target);
-    const Plan plan = planFor(s, Windows(s), budgetBytes);
+    const Plan plan = planFor(s, passWindows(s), budgetBytes);
     return plan.bytes == SIZE_MAX ? 0 : plan.bytes;
 }
 
@@ -648,8 +749,7 @@ std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t
     SearchObserver& told = observer ? *observer : nullSearchObserver();
     if (!applicable(amounts, n, target)) return std::nullopt;
     const Scaled s = scale(amounts, n, method, target);
-    const int32_t first = s.negatives + 1;
-    Windows windows(s);
+    Windows windows = passWindows(s);
     Plan plan;
     if (checkpointSpacing > 0) {
         const size_t bytes = BitsetSums::costFor(s, windows, checkpointSpacing).bytes;
@@ -660,40 +760,18 @@ std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t
     if (plan.bytes == SIZE_MAX) return std::nullopt;
     const bool add = method == SearchMethod::Add;
     std::unique_ptr<RestSums> rest;
-    std::unique_ptr<RefundTree> refunds;
-    std::vector<int64_t> startBest;
-    for (;;) {
-        size_t maxRefundNodes = kMaxRefundNodes;
-        if (plan.bitsets) {
-            rest = std::make_unique<BitsetSums>(s, std::move(windows), plan.spacing,
-                                                threads > 0 ? threads : kMaxSweepThreads);
-        } else {
-            rest = std::make_unique<SortedSums>(s, first);
-            // Each refund node asks the sorted sums once, and such a question reads both
-            // halves.
-            maxRefundNodes = std::clamp<size_t>(
-                (size_t{1} << 26) / SuffixSumSets::queryCost(n - s.negatives), 16, kMaxRefundNodes);
-        }
-        // The best value of every start position's subtree: from the sums of the non-negative
-        // rest after it, or through the tree of refund choices.
-        startBest.assign(n + 1, kNone);
-        rest->sweep([&](int32_t start) {
-            told.working();
-            startBest[start] =
-                restValue(s, *rest, start + 1, add ? s.a[start] : s.target - s.a[start]);
-        });
-        refunds = std::make_unique<RefundTree>(s, *rest, maxRefundNodes, told);
-        for (int32_t start = 1; start <= s.negatives; ++start) {
-            told.working();
-            startBest[start] =
-                refunds->best(start, add ? s.a[start] : s.target - s.a[start], false);
-        }
-        if (!refunds->overflowed()) break;
-        // Sorted sums answer a refund node slowly; bitsets, where they fit, take many more.
-        if (plan.bitsets) return std::nullopt;
-        plan = planFor(s, windows, budgetBytes, false);
-        if (plan.bytes == SIZE_MAX) return std::nullopt;
+    if (plan.bitsets) {
+        rest = std::make_unique<BitsetSums>(s, std::move(windows), plan.spacing,
+                                            threads > 0 ? threads : kMaxSweepThreads);
+    } else {
+        rest = std::make_unique<SortedSums>(s);
     }
+    // The best value of every start position's subtree, from the sums of the rest after it.
+    std::vector<int64_t> startBest(n + 1, kNone);
+    rest->sweep([&](int32_t start) {
+        told.working();
+        startBest[start] = restValue(s, *rest, start + 1, add ? s.a[start] : s.target - s.a[start]);
+    });
 
     int64_t best = kNone;
     int32_t firstBestStart = 0;
@@ -717,7 +795,7 @@ std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t
     // The enumeration records a pass only when it beats the value tempMin starts from.
     if (add ? value > startValue : value >= startValue) return nothing;
     const int32_t start = add && !exact ? lastBestStart : firstBestStart;
-    RecordedPass pass = walk(s, *rest, *refunds, start, best, exact, told);
+    RecordedPass pass = walk(s, *rest, start, best, exact, told);
     pass.value = value;
     pass.sortedSums = !plan.bitsets;
     pass.checkpointSpacing = plan.bitsets ? plan.spacing : 0;
@@ -764,4 +842,39 @@ void applyRecordedPass(const RecordedPass& pass, CandidateList& candidates,
     }
     frame.observer->startPosition(pass.lastStartShown);
     recordBest(pass.value, frame, n, candidates.receiptPos, receiptState);
+}
+
+std::optional<LeastTotal> findLeastTotal(const AmountArray& amounts, int32_t n, int64_t goal,
+                                         const SumSearchOptions& options) {
+    SearchObserver& told = options.observer ? *options.observer : nullSearchObserver();
+    if (n < 1 || n > kMaxReceipts) return std::nullopt;
+    const Magnitudes s = magnitudes(amounts, n, goal);
+    if (s.bound == kNone) return std::nullopt;
+    Windows windows = leastTotalWindows(s);
+    // A goal below 1 is reached by taking nothing, which the sums cannot tell apart from a
+    // combination of total 0; the depth-first search keeps the two apart. Neither the dialogue
+    // nor the command line takes such a goal.
+    const Plan plan = goal < 1 ? Plan{} : leastTotalPlan(s, windows, options);
+    if (plan.bytes == SIZE_MAX) {
+        std::optional<LeastTotal> found = DepthFirstLeastTotal(s, told).find();
+        if (found) found->way = SumsWay::DepthFirst;
+        return found;
+    }
+    std::unique_ptr<RestSums> rest;
+    if (plan.bitsets) {
+        rest =
+            std::make_unique<BitsetSums>(s, std::move(windows), plan.spacing,
+                                         options.threads > 0 ? options.threads : kMaxSweepThreads);
+    } else {
+        rest = std::make_unique<SortedSums>(s);
+    }
+    rest->sweep([&](int32_t) { told.working(); });
+    const int64_t base = s.refundsFrom[1];
+    const int64_t least = rest->leastAtLeast(1, s.goal - base, s.bound - base);
+    if (least < 0) return std::nullopt;
+    LeastTotal found = walkLeastTotal(s, *rest, least + base, told);
+    found.way = plan.bitsets ? SumsWay::Bitsets : SumsWay::SortedSums;
+    found.checkpointSpacing = plan.bitsets ? plan.spacing : 0;
+    found.bytes = plan.bytes;
+    return found;
 }

@@ -1,9 +1,9 @@
-// The fast search: finds, without visiting every pass, the pass whose signs the skip-flag
-// enumeration would leave recorded, for both methods, refunds (negative amounts) included. It
-// works on bitsets of reachable subset sums over the bits the walk can ask for, kept as
-// checkpoints so that memory stays within a budget, or, for few candidates of any size, on
-// sorted sums of two halves; where it cannot answer exactly, it declines and the enumeration
-// runs.
+// The fast searches, both over stores of subset sums: bitsets over the bits a walk can ask for,
+// kept as checkpoints so that memory stays within a budget, or, for few candidates of any size,
+// sorted sums of two halves. findRecordedPass finds, without visiting every pass, the pass whose
+// signs the skip-flag enumeration would leave recorded on amounts of 0 or more; where it cannot
+// answer exactly, it declines and the enumeration runs. findLeastTotal finds the combination of
+// least total at or above a goal among amounts with refunds (below 0), earliest candidates first.
 #pragma once
 
 #include <cstddef>
@@ -29,14 +29,14 @@ struct RecordedPass {
 
 // Returns the recorded pass for the sorted amounts 1 to n, where target is the goal (Add) or the
 // removal target (del) and startValue is what tempMin starts from (the candidate total);
-// nullopt when the fast search cannot stand in for the enumeration: an Add amount not below the
-// goal or a del amount not below the target, sums that would not fit the budget in bytes, or
-// refunds of too many different amounts. A checkpointSpacing above 0 makes it hold bitsets
-// with that many positions between checkpoints instead of choosing how to hold the sums;
-// threads above 0 caps the threads of the sweep (0: as many as the machine offers, up to 4).
-// The answer is the same whatever the spacing and the threads. Each step of the sweep, of the
-// refund choices and of the walk back is a chance for observer (none when null) to redraw: one
-// step can take a while on a large target.
+// nullopt when the fast search cannot stand in for the enumeration: an amount below 0, an Add
+// amount not below the goal or a del amount not below the target, or sums that would not fit
+// the budget in bytes. A checkpointSpacing above 0 makes it hold bitsets with that many
+// positions between checkpoints instead of choosing how to hold the sums; threads above 0 caps
+// the threads of the sweep (0: as many as the machine offers, up to 4).
+// The answer is the same whatever the spacing and the threads. Each step of the sweep and of the
+// walk back is a chance for observer (none when null) to redraw: one step can take a while on a
+// large target.
 std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t n,
                                              SearchMethod method, int64_t target,
                                              int64_t startValue = INT64_MAX,
@@ -62,3 +62,36 @@ void applyRecordedPass(const RecordedPass& pass, CandidateList& candidates,
 int64_t searchFastOrEnumerate(CandidateList& candidates, ReceiptState& receiptState,
                               int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
                               const PassRules& rules);
+
+// How the least-total search holds the sums.
+enum class SumsWay {
+    Bitsets,     // bitsets over the windows, with checkpoints
+    SortedSums,  // sorted sums of two halves, for at most 42 candidates
+    DepthFirst,  // no sums held: a depth-first search, where neither of the others fits
+};
+
+// What the least-total search may take and how it may hold its sums.
+struct SumSearchOptions {
+    size_t budgetBytes = kMinSearchBudget;  // the most the sums may take
+    std::optional<SumsWay> way;             // a way to use; none: the cheapest that fits
+    int32_t checkpointSpacing = 0;          // above 0: bitsets, a checkpoint every this many
+    unsigned threads = 0;                   // above 0: at most this many threads sweep; 0: up to 4
+    SearchObserver* observer = nullptr;     // told at each step of the sweep and the walk, or none
+};
+
+// The combination of the least total.
+struct LeastTotal {
+    std::vector<char> taken;         // entries 1 to n, in list order: the candidate is in it
+    int64_t total = 0;               // its total
+    SumsWay way = SumsWay::Bitsets;  // how the sums were held
+    int32_t checkpointSpacing = 0;   // bitsets: every how many positions a bitset was kept
+    size_t bytes = 0;                // what the sums took, as planned
+};
+
+// Returns, among the combinations of amounts 1 to n (in list order, refunds allowed) whose total
+// is goal or more, the one with the least total; among equal totals, the one that holds the
+// earliest candidate at the first place where two differ. nullopt when none reaches the goal.
+// The answer is the same whatever the options; a way that does not fit the budget, and a goal
+// below 1, give way to the depth-first search.
+std::optional<LeastTotal> findLeastTotal(const AmountArray& amounts, int32_t n, int64_t goal,
+                                         const SumSearchOptions& options = {});

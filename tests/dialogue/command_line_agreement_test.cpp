@@ -137,7 +137,7 @@ Ints positionsOf(const std::vector<Receipt>& receipts) {
 enum class Kind {
     Random,    // amounts up to 1.5 times the goal: some kept out, exact hits by chance
     ExactHit,  // the goal is the sum of a few amounts below it
-    Refunds,   // a refund and a zero among them: the fast search walks the refund choices
+    Refunds,   // a refund and a zero among them: the least total, earliest receipts first
 };
 
 struct Tally {

@@ -5,10 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "calculation/calculation.h"
 #include "dialogue.h"
-#include "report/report.h"
-#include "search/enumeration.h"
 
 namespace {
 
@@ -42,30 +39,6 @@ std::vector<std::string> scriptFor(const RefundList& list, const std::string& fi
     return script;
 }
 
-// Returns the pages that the first calculation shows, from the goal questions to the report,
-// with the enumeration as the search.
-std::vector<std::string> firstCalculationByEnumeration(const RefundList& list) {
-    std::string transcript;
-    ScriptedKeyboard keyboard({"N"});
-    TranscriptDisplay display([&](std::string_view text) { transcript.append(text); });
-    resetConsole(&keyboard, &display);
-    console().clock = [] { return std::string(kFixedTime); };
-    ReceiptList receipts;
-    for (int32_t a : list.amounts)
-        receipts.amounts[++receipts.count] = a;
-    CandidateList candidates;
-    ReceiptState states{};
-    int64_t workingGoal = list.goal;
-    int64_t chosenSum = 0;
-    std::string startTime, endTime;
-    searchCombination(receipts, candidates, states, workingGoal, chosenSum, startTime, endTime,
-                      enumerateCombinations);
-    reportResult(receipts, states, workingGoal, chosenSum, startTime, endTime);
-    display.finish(console().screen);
-    resetConsole(nullptr, nullptr);
-    return transcriptPages(transcript);
-}
-
 // Returns the least subset sum at or above the goal, by a plain table of reachable sums over
 // the amounts, refunds included.
 int64_t leastSumReaching(const std::vector<int32_t>& amounts, int64_t goal) {
@@ -96,21 +69,90 @@ std::string sumLine(int64_t sum) {
 
 }  // namespace
 
-// The first calculation's pages, progress screen and report included, are the enumeration's.
-TEST(RefundSearch, SmallListShowsTheEnumerationsPages) {
-    const RefundList list = makeRefundList(18, 9995, 18);
-    TempFile receipts(list.file);
-    const DialogueResult run = runDialogue(scriptFor(list, receipts.name()));
-    const std::vector<std::string> expected = firstCalculationByEnumeration(list);
-    ASSERT_GE(expected.size(), 3u);
-    const std::vector<std::string> pages = transcriptPages(run.transcript);
-    // The last page, the report, goes on in the dialogue with the pause prompt.
-    const auto found =
-        std::search(pages.begin(), pages.end(), expected.begin(), expected.end() - 1);
-    ASSERT_NE(found, pages.end()) << run.transcript;
-    const auto report = found + static_cast<std::ptrdiff_t>(expected.size() - 1);
-    ASSERT_NE(report, pages.end());
-    EXPECT_EQ(report->rfind(expected.back(), 0), 0u) << *report;
+// The pages of a first calculation with a refund, from the sorting message to the report.
+struct RefundDialogue {
+    const char* name;
+    const char* goal;
+    const char* receipts;
+    std::string sorting;   // the sorting message above the opening message
+    std::string progress;  // the progress screen as the search leaves it
+    std::string report;    // the report page up to the times
+};
+
+std::string sortingPage(const std::string& sorting, const std::string& opening) {
+    return sorting + "\n" + std::string(10, '\n') + std::string(30, ' ') + opening + "\n";
+}
+
+std::string reportPage(const std::string& inputs, const std::string& goal,
+                       const std::string& chosen, const std::string& rest,
+                       const std::string& sumLine, const std::string& restSum) {
+    const std::string rule(77, '-');
+    return "Follows are input receipts value\n" + inputs + "\n" + rule +
+           "\nFollows are receipts over  " + goal + " yen itself.\n\n" + rule +
+           "\nFollows are minimum combination of receipts' values that is more than equal goal\n"
+           " value.\n" +
+           chosen + "\n" + rule + "\nFollows are the rest.\n" + rest + "\n" + rule + "\n" +
+           sumLine + "\nSum of the rest receipts is " + restSum + " yen\n" +
+           "Calculation time start= 12:34:56 , end= 12:34:56 .\n";
+}
+
+TEST(RefundSearch, ShowsTheLeastTotalAsTheOneRecord) {
+    const std::string addOpening = "Calculating is in progress. Wait a moment";
+    const std::string delOpening = "Calculating is in progress. Wait a moment.";
+    const std::vector<RefundDialogue> runs = {
+        // Sorted: -10 40 70 80 190 240; the combination skips the 80 between its members.
+        {"Add", "287", "40,190,80,-10,240,70\n", sortingPage("Sorting is in progress.", addOpening),
+         "Calculating is in progress.\n"
+         "Target = 6 / Goal =  287yen (Add method)\n"
+         "I = 1\n"
+         "Temp Min.: 290\n"
+         "00100\n",
+         reportPage("       40      190       80      -10      240       70", "287",
+                    "       40      190      -10       70", "       80      240",
+                    "Sum of receipts is        290", "       320")},
+        // Sorted: -120 90 150 170 250 290; what is taken away skips 150 and 170.
+        {"del, something taken away", "604", "-120,290,170,90,250,150\n",
+         sortingPage("Sorting is in progress", delOpening),
+         "Calculating is in progress\n"
+         "Target = 6 / Goal =  604yen (del method)\n"
+         "I = 1\n"
+         "Temp Min.: 6\n"
+         "01100\n",
+         reportPage("     -120      290      170       90      250      150", "604",
+                    "      290      170      150", "     -120       90      250",
+                    "Sum of receipts is        610", "       220")},
+        // Nothing is taken away: row 3 shows n, and nothing is recorded.
+        {"del, every candidate kept", "5000", "3480,2980,-1200\n",
+         sortingPage("Sorting is in progress", delOpening),
+         "Calculating is in progress\n"
+         "Target = 3 / Goal =  5000yen (del method)\n"
+         "I = 3\n",
+         reportPage("     3480     2980    -1200", "5000", "     3480     2980    -1200", "",
+                    "Sum of receipts is       5260", "         0")},
+        // Sorted: -10 30 40 40 40 (receipts 2, 5, 3, 4, 1); receipts 4 and 5 are taken away.
+        {"exact hit", "70", "40,-10,40,40,30\n", sortingPage("Sorting is in progress", delOpening),
+         "Calculating is in progress\n"
+         "Target = 5 / Goal =  70yen (del method)\n"
+         "I = 2\n"
+         "Temp Min.: 0\n"
+         "0100\n",
+         reportPage("       40      -10       40       40       30", "70",
+                    "       40      -10       40", "       40       30",
+                    "Sum is just         70 yen", "        70")},
+    };
+    for (const RefundDialogue& run : runs) {
+        SCOPED_TRACE(run.name);
+        TempFile file(run.receipts);
+        std::vector<std::string> lines = {run.goal, file.name(), "", "N", "N"};
+        lines.insert(lines.end(), 12, "N");
+        const DialogueResult result = runDialogue(lines);
+        const std::vector<std::string> pages = transcriptPages(result.transcript);
+        const auto sorting = std::find(pages.begin(), pages.end(), run.sorting);
+        ASSERT_NE(sorting, pages.end()) << result.transcript;
+        ASSERT_LT(sorting + 2, pages.end());
+        EXPECT_EQ(*(sorting + 1), run.progress);
+        EXPECT_EQ((sorting + 2)->substr(0, run.report.size()), run.report);
+    }
 }
 
 // 300 receipts and a refund: the enumeration would take minutes; the answer is the least sum

@@ -11,6 +11,7 @@
 
 #include "calculation/progress_screen.h"
 #include "console/console.h"
+#include "refund_rule_check.h"
 #include "search/memory_budget.h"
 #include "search/search.h"
 
@@ -166,6 +167,7 @@ TEST(FastSearch, RandomInstancesMatchTheEnumeration) {
     const char* rounds = std::getenv("RB_DIFFERENTIAL_ROUNDS");
     const char* seed = std::getenv("RB_DIFFERENTIAL_SEED");
     const int total = rounds ? std::atoi(rounds) : 20000;
+    int refundRuns = 0;
     random.seed(seed ? static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)) : 20261220u);
     for (int round = 0; round < total; ++round) {
         const Range range = ranges[round % std::size(ranges)];
@@ -188,13 +190,27 @@ TEST(FastSearch, RandomInstancesMatchTheEnumeration) {
             1 + static_cast<int64_t>(random() % static_cast<uint64_t>(std::max<int64_t>(total, 1)));
         in.multiple = random() % 4 == 0;
         in.joinOver = in.multiple && random() % 2 == 0;
+        // A refund always takes part, and then the rule for refunds stands in for the
+        // enumeration: it is checked against every subset of the candidates.
+        if (std::any_of(in.amounts.begin(), in.amounts.end(), [](int32_t a) { return a < 0; })) {
+            const Selected selected(in.amounts, in.goal, {in.multiple, in.joinOver});
+            const RuleOutcome searched = searchedOutcome(selected);
+            const RuleOutcome expected = expectedOutcome(selected);
+            ASSERT_EQ(searched, expected)
+                << describe(in) << "\nsearched: " << describeOutcome(searched)
+                << "\nexpected: " << describeOutcome(expected);
+            refundRuns += expected.headerCount >= 0;
+            continue;
+        }
         expectSameAsEnumeration(in);
         if (HasFatalFailure()) return;
     }
-    // A good share of the instances get past the preamble to the search itself, and the tight
-    // budget sends many of those through sorted sums.
-    EXPECT_GT(fastCalls, total / 4);
+    // A good share of the instances get past the preamble to the search itself, the tight
+    // budget sends many of those through sorted sums, and many lists with refunds get as far
+    // as the rule for refunds.
+    EXPECT_GT(fastCalls, total / 8);
     EXPECT_GT(heldSorted, total / 50);
+    EXPECT_GT(refundRuns, total / 8);
 }
 
 bool operator==(const RecordedPass& a, const RecordedPass& b) {
@@ -210,16 +226,16 @@ TEST(FastSearch, HoldingFewerBitsetsGivesTheSamePass) {
     std::mt19937 random(1001);
     struct Kind {
         const char* name;
-        int32_t n, high, refunds;
+        int32_t n, high;
         SearchMethod method;
     };
     const Kind kinds[] = {
-        {"Add, 1..2000", 120, 2000, 0, SearchMethod::Add},
-        {"del, 1..2000", 120, 2000, 0, SearchMethod::Del},
-        {"Add, 1..30000, refunds", 300, 30000, 3, SearchMethod::Add},
-        {"del, 1..30000, refunds", 300, 30000, 3, SearchMethod::Del},
-        {"Add, few and large", 36, 1000000, 0, SearchMethod::Add},
-        {"del, few and large, a refund", 36, 1000000, 1, SearchMethod::Del},
+        {"Add, 1..2000", 120, 2000, SearchMethod::Add},
+        {"del, 1..2000", 120, 2000, SearchMethod::Del},
+        {"Add, 1..30000", 300, 30000, SearchMethod::Add},
+        {"del, 1..30000", 300, 30000, SearchMethod::Del},
+        {"Add, few and large", 36, 1000000, SearchMethod::Add},
+        {"del, few and large", 36, 1000000, SearchMethod::Del},
     };
     for (const Kind& kind : kinds) {
         for (int round = 0; round < 12; ++round) {
@@ -227,7 +243,7 @@ TEST(FastSearch, HoldingFewerBitsetsGivesTheSamePass) {
             std::vector<int32_t> sorted;
             int64_t total = 0;
             for (int32_t j = 0; j < kind.n; ++j) {
-                sorted.push_back(j < kind.refunds ? -amount(random) / 4 - 1 : amount(random));
+                sorted.push_back(amount(random));
                 total += sorted.back();
             }
             std::sort(sorted.begin(), sorted.end());
@@ -298,34 +314,6 @@ TEST(FastSearch, ThreadsDoNotChangeThePass) {
     }
 }
 
-// Few candidates, which sorted sums would serve, with so many refunds that asking the sorted
-// sums once per refund choice would be slow: the search holds bitsets instead, and answers as
-// it does with bitsets of a spacing set from outside.
-TEST(FastSearch, ManyRefundsAmongFewCandidatesTurnToBitsets) {
-    std::mt19937 random(40);
-    std::uniform_int_distribution<int32_t> large(100000, 500000), refund(1000, 30000);
-    std::vector<int32_t> sorted;
-    int64_t total = 0;
-    for (int32_t j = 0; j < 40; ++j) {
-        sorted.push_back(j < 12 ? -refund(random) : large(random) * 2);
-        total += sorted.back();
-    }
-    std::sort(sorted.begin(), sorted.end());
-    AmountArray amounts{};
-    for (int32_t j = 1; j <= 40; ++j)
-        amounts[j] = sorted[j - 1];
-    const int64_t goal = total / 2 + (total / 2 % 2 == 0 ? 1 : 2);  // odd: never met exactly
-    const int64_t target = total - goal;
-    const std::optional<RecordedPass> chosen =
-        findRecordedPass(amounts, 40, SearchMethod::Del, target, total, kMaxSearchBudget);
-    ASSERT_TRUE(chosen.has_value());
-    EXPECT_FALSE(chosen->sortedSums);
-    const std::optional<RecordedPass> spaced =
-        findRecordedPass(amounts, 40, SearchMethod::Del, target, total, kMaxSearchBudget, 5);
-    ASSERT_TRUE(spaced.has_value());
-    EXPECT_TRUE(*chosen == *spaced);
-}
-
 TEST(FastSearch, DeclinesWhereItCannotStandIn) {
     struct Case {
         const char* name;
@@ -339,6 +327,7 @@ TEST(FastSearch, DeclinesWhereItCannotStandIn) {
         {"an Add amount at the goal", {3, 5, 10}, SearchMethod::Add, 10, kMinSearchBudget},
         {"a del amount at the target", {3, 5, 10}, SearchMethod::Del, 10, kMinSearchBudget},
         {"amounts out of order", {5, 3, 4}, SearchMethod::Add, 10, kMinSearchBudget},
+        {"a refund", {-2, 3, 5, 7}, SearchMethod::Add, 10, kMinSearchBudget},
     };
     for (const Case& c : cases) {
         AmountArray amounts{};
@@ -348,33 +337,6 @@ TEST(FastSearch, DeclinesWhereItCannotStandIn) {
         EXPECT_FALSE(
             findRecordedPass(amounts, n, c.method, c.target, INT64_MAX, c.budget).has_value())
             << c.name;
-    }
-}
-
-TEST(FastSearch, RefundsAreAnsweredWithTheEnumerationsPass) {
-    struct Case {
-        const char* name;
-        Instance in;
-    };
-    const Case cases[] = {
-        {"Add, one refund among the smallest", {{-20, 30, 45, 10, 25, 60}, 50}},
-        {"Add, a refund and a goal near the total", {{-5, 40, 35, 20, 15}, 80}},
-        {"refund in the middle of the list", {{7, -3, 9, 4, 12, 6}, 20}},
-        {"del, three refunds hide an exact removal",
-         {{-24, 1, 400, -20, 2, 15, 500, 36, -12, 350}, 870}},
-        {"del, refunds and zeros", {{0, -7, 13, 0, 21, -7, 34, 8}, 50}},
-        {"Add, two equal refunds", {{-10, -10, 35, 20, 45, 5, 70}, 60}},
-        {"only refunds can be taken away", {{600, 600, 600, 600, 600, -1000, -900}, 800}},
-        {"a refund larger than the rest", {{-400, 150, 160, 170, 180, 190, 195}, 200}},
-    };
-    for (const Case& c : cases) {
-        fastDeclined = 0;
-        fastCalls = 0;
-        const Outcome literal = run(c.in, enumerateCombinations);
-        const Outcome fast = run(c.in, fastSearchCounted);
-        EXPECT_TRUE(literal == fast) << c.name;
-        EXPECT_EQ(fastDeclined, 0) << c.name;
-        EXPECT_GT(fastCalls, 0) << c.name;
     }
 }
 
@@ -389,113 +351,20 @@ TEST(FastSearch, TellsTheObserverItIsWorkingAtEveryStepOfTheSweep) {
         const char* name;
         SearchMethod method;
         int64_t target;
-        int32_t refunds;  // amounts 1 to refunds are below 0
     };
     const Case cases[] = {
-        {"Add", SearchMethod::Add, 25'000, 0},
-        {"del", SearchMethod::Del, 40'000, 0},
-        {"AddWithRefunds", SearchMethod::Add, 25'001, 3},
-        {"delWithRefunds", SearchMethod::Del, 40'001, 3},
+        {"Add", SearchMethod::Add, 25'000},
+        {"del", SearchMethod::Del, 40'000},
     };
     constexpr int32_t n = 300;
     for (const Case& c : cases) {
         AmountArray amounts{};
         for (int32_t j = 1; j <= n; ++j)
-            amounts[j] = j <= c.refunds ? -700 + 100 * j : 100 + 3 * j;
+            amounts[j] = 100 + 3 * j;
         Counting observer;
         const std::optional<RecordedPass> pass = findRecordedPass(
             amounts, n, c.method, c.target, INT64_MAX, kMinSearchBudget, 0, 0, &observer);
         ASSERT_TRUE(pass.has_value()) << c.name;
         EXPECT_GE(observer.calls, n) << c.name;
     }
-}
-
-// What an observer is left knowing when a search is over.
-struct LastHooks : SearchObserver {
-    int32_t lastStart = 0;
-    bool recorded = false;
-    std::vector<int32_t> skipFlags;  // entries 1 to n of the last record
-    int64_t tempMin = 0;
-    void startPosition(int32_t start) override { lastStart = start; }
-    void record(const std::vector<int32_t>& flags, int64_t value, int32_t n) override {
-        recorded = true;
-        skipFlags.assign(flags.begin() + 1, flags.begin() + 1 + n);
-        tempMin = value;
-    }
-};
-
-// With refunds among the receipts, an observer other than the screen hears the same last start
-// position and the same last record from the fast search as from the enumeration, or, when no
-// pass beats the start, no record from either.
-TEST(FastSearch, RefundsTellTheObserverWhatTheEnumerationTells) {
-    struct Case {
-        const char* name;
-        Instance in;
-        bool recorded;
-    };
-    const Case cases[] = {
-        {"AddOneRefundNoExactHit", {{120, -500, 340, 560, 780, 910, 230, 450}, 1005}, true},
-        {"AddRefundsAndAZero", {{0, -30, 60, 90, -10, 150, 210, 270, 330}, 401}, true},
-        {"delOneRefund", {{120, -500, 340, 560, 780, 910, 230, 450}, 1605}, true},
-        {"delExactWithRefunds", {{-20, 40, 70, -10, 110, 130, 160}, 300}, true},
-        {"delNoPassBeatsTheStart", {{600, 600, 600, 600, 600, -1000, -900}, 800}, false},
-    };
-    for (const Case& c : cases) {
-        LastHooks literal, fast;
-        Outcome literalOut, fastOut;
-        searchInstance(c.in, enumerateCombinations, literal, literalOut);
-        fastDeclined = 0;
-        searchInstance(c.in, fastSearchCounted, fast, fastOut);
-        ASSERT_EQ(fastDeclined, 0) << c.name;
-        EXPECT_EQ(literal.recorded, c.recorded) << c.name;
-        EXPECT_EQ(fast.recorded, literal.recorded) << c.name;
-        EXPECT_EQ(fast.lastStart, literal.lastStart) << c.name;
-        EXPECT_EQ(fast.tempMin, literal.tempMin) << c.name;
-        EXPECT_EQ(fast.skipFlags, literal.skipFlags) << c.name;
-        EXPECT_EQ(fastOut.states, literalOut.states) << c.name;
-    }
-}
-
-// Taking away -24, 1, 15, 36 and 350 would remove exactly 378, but that set lies below a node
-// from which everything fits, where the enumeration never looks: it ends with a room of 1.
-TEST(FastSearch, RefundsBelowAFittingNodeAreNotTakenAway) {
-    const std::vector<int32_t> sorted = {-24, -20, -12, 1, 2, 15, 36, 350};
-    const int32_t n = static_cast<int32_t>(sorted.size());
-    const int64_t goal = 622;
-    const int64_t total = 1000;  // the removal target is 378
-    CandidateList candidates;
-    ReceiptState states{};
-    for (int32_t j = 1; j <= n; ++j) {
-        candidates.amounts[j] = sorted[j - 1];
-        candidates.receiptPos[j] = j;
-        states[j] = j;
-    }
-    candidates.candidateCount = n;
-    SearchFrame frame;
-    frame.skipFlags.assign(n + 1, 0);
-    resetConsole(nullptr, nullptr);
-    enumerateCombinations(candidates, states, goal, total, frame, kDelPassRules);
-    ASSERT_EQ(frame.tempMin, 1);
-
-    const std::optional<RecordedPass> pass =
-        findRecordedPass(candidates.amounts, n, SearchMethod::Del, total - goal, total);
-    ASSERT_TRUE(pass.has_value());
-    EXPECT_EQ(pass->value, 1);
-    EXPECT_FALSE(pass->exact);
-    for (int32_t j = 1; j <= n; ++j)
-        EXPECT_EQ(pass->inPass[j] != 0, states[j] < 0) << "candidate " << j;
-}
-
-// With only refunds removable, all of them are set aside at once, and every pass leaves more
-// room than the candidate total: nothing is recorded and the last start position is on the
-// screen, with no best value under it.
-TEST(FastSearch, NoPassBeatingTheStartRecordsNothing) {
-    const Outcome fast = run({{600, 600, 600, 600, 600, -1000, -900}, 800}, searchFastOrEnumerate);
-    EXPECT_EQ(fast.chosenSum, 3000);
-    for (int32_t i = 1; i <= 5; ++i)
-        EXPECT_EQ(fast.states[i], i) << i;
-    EXPECT_EQ(fast.states[6], 0);
-    EXPECT_EQ(fast.states[7], 0);
-    EXPECT_EQ(fast.rows[2], "I = 2");
-    EXPECT_EQ(fast.rows[3], "");
 }

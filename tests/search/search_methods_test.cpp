@@ -273,21 +273,6 @@ void listAll(Calculation& calc) {
     }
 }
 
-TEST(SearchAddMethod, ACandidateEqualToTheTotalIsChosenAlone) {
-    // Only reachable with amounts of 0 or below; the other candidates are set aside.
-    Calculation calc({3, 8, -3}, 1);
-    listAll(calc);
-    ScriptedKeyboard keyboard;
-    useConsole(keyboard);
-    ProgressScreen screen(calc.startTime, calc.endTime);
-    searchAddMethod(calc.receipts, calc.candidates, calc.receiptState, calc.workingGoal,
-                    calc.chosenSum, screen);
-    EXPECT_EQ(calc.states(), (std::vector<int32_t>{0, 2, 0}));
-    EXPECT_EQ(calc.chosenSum, 8);
-    EXPECT_EQ(calc.candidates.receiptPos[1], 0);
-    EXPECT_EQ(calc.candidates.receiptPos[2], 2);
-}
-
 // What a stand-in search was handed.
 struct StandInCall {
     int calls = 0;
@@ -340,6 +325,44 @@ TEST(SearchMethods, HandTheSortedListToTheSearchGiven) {
         EXPECT_EQ(standIn.method, c.del ? SearchMethod::Del : SearchMethod::Add);
         // Nothing recorded: every candidate stays chosen.
         EXPECT_EQ(calc.chosenSum, total);
+    }
+}
+
+// With a refund among the candidates neither method's own steps run: not the Add method's
+// candidate equal to the total (8 alone), not the del method's single removal (the 2), and not
+// the search handed in.
+TEST(SearchMethods, ARefundTakesThePlaceOfTheMethodsOwnSteps) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> amounts;
+        int64_t goal;
+        bool del;
+        std::vector<int32_t> states;
+        int64_t chosenSum;
+    };
+    const std::vector<Case> cases = {
+        {"Add", {3, 8, -3}, 1, false, {1, -2, -3}, 3},
+        {"del", {6, 2, -1, 5}, 10, true, {1, -2, 3, 4}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        standIn = {};
+        Calculation calc(c.amounts, c.goal);
+        listAll(calc);
+        ScriptedKeyboard keyboard;
+        useConsole(keyboard);
+        ProgressScreen screen(calc.startTime, calc.endTime);
+        if (c.del) {
+            searchDelMethod(calc.receipts, calc.candidates, calc.receiptState, calc.workingGoal,
+                            calc.chosenSum, screen, recordingSearch);
+        } else {
+            searchAddMethod(calc.receipts, calc.candidates, calc.receiptState, calc.workingGoal,
+                            calc.chosenSum, screen, recordingSearch);
+        }
+        EXPECT_EQ(standIn.calls, 0);
+        EXPECT_EQ(calc.states(), c.states);
+        EXPECT_EQ(calc.chosenSum, c.chosenSum);
+        EXPECT_EQ(calc.candidates.candidateCount, static_cast<int32_t>(c.amounts.size()));
     }
 }
 

@@ -8,9 +8,9 @@ write_long_search "$work/long.txt"
 printf '30,50,70,40\n' >"$work/receipts.txt"
 start_pane 25
 
-dialogue_to_search "$long_goal" "$work/long.txt"
+dialogue_to_search "$long_goal" "$work/long.txt" "$long_review_pages"
 wait_for_line "$title"
-wait_for_line "I = 1"
+wait_for_line "$long_header"
 keys C-c
 wait_for_line '$'
 pane_and_history | grep -Fxq "$title" || fail "the progress screen is gone"

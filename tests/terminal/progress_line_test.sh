@@ -4,25 +4,21 @@
 # bundles on standard output.
 source "$(dirname "$0")/tmux_pane.sh"
 
-# 26 receipts, nineteen of them refunds whose partial sums all differ (too many for the fast
-# search, so the literal enumeration runs), all even against an odd goal above half the total
-# (the del method, no exact pass): over a second of searching.
-printf '%s\n' -2 -4 -8 -16 -32 -64 -128 -256 -512 -1024 -2048 -4096 -8192 -16384 -32768 \
-    -65536 -131072 -262144 -524288 700002 700010 700020 700100 700200 701000 702000 \
-    >"$work/long.txt"
-goal=1927379
+# The long search of the dialogue tests, from the command line: over a second of searching.
+write_long_search "$work/long.txt"
+goal=$long_goal
 
 start_pane
 type_text "\"$exe\" --goal $goal \"$work/long.txt\" >\"$work/shown.txt\"; echo \"STATUS:\$?\""
 keys Enter
-wait_for_text "receipt-bundler: search 1 (del), 26 receipts"
+wait_for_text "receipt-bundler: search 1 (del), ${long_count} receipts"
 [ "$(pane | grep -c 'receipt-bundler: search')" = 1 ] || fail "the progress is not one line"
 # The search takes a second or two, many more under the sanitizers.
 patience=1800
 wait_for_text "STATUS:"
 wait_for_line "STATUS:0"
 pane | grep -Fq "receipt-bundler: search" && fail "the progress line is still shown"
-[ "$(head -n 1 "$work/shown.txt")" = "Goal $goal: 26 receipts, total 3854758, 1 bundle" ] ||
+[ "$(head -n 1 "$work/shown.txt")" = "Goal $goal: ${long_count} receipts, total ${long_total}, 1 bundle" ] ||
     fail "unexpected bundles: $(head -n 3 "$work/shown.txt")"
 
 keys C-l

@@ -42,13 +42,13 @@ expect_status_and_cooked_terminal 0
 # A resize while a long search runs is drawn at once, not at the next start position.
 write_long_search "$work/long.txt"
 keys C-l
-dialogue_to_search "$long_goal" "$work/long.txt"
-wait_for_line "I = 1"
+dialogue_to_search "$long_goal" "$work/long.txt" "$long_review_pages"
+wait_for_line "$long_header"
 printf '\033[2;5HJUNK-JUNK' >"$pane_tty"
 wait_for_text "JUNK-JUNK"
 tm resize-window -t rb -x 80 -y 24
 wait_for_gone "JUNK-JUNK"
-[ "$(pane | sed -n 1,3p | sed 's/ *$//' | tr '\n' '|')" = "Calculating is in progress|Target = ${long_count} / Goal =  ${long_goal}yen (del method)|I = 1|" ] ||
+[ "$(pane | sed -n 1,3p | sed 's/ *$//' | tr '\n' '|')" = "Calculating is in progress|${long_header}||" ] ||
     fail "the progress screen was not drawn again at once"
 keys C-c
 expect_status_and_cooked_terminal 130

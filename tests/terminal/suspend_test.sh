@@ -33,13 +33,13 @@ type_text "${long_goal:2}"
 wait_for_line "Input Minimum Goal Line (=ref)? $long_goal"
 keys Enter
 
-file_to_search "$work/long.txt"
+file_to_search "$work/long.txt" "$long_review_pages"
 wait_for_line "$title"
-wait_for_line "I = 1"
+wait_for_line "$long_header"
 suspend_and_resume
 # The first start position lasts seconds: the redraw must not wait for the next one.
 wait_for_gone "MODE:"
-[ "$(pane | sed -n 1,3p | sed 's/ *$//' | tr '\n' '|')" = "$title|Target = ${long_count} / Goal =  ${long_goal}yen (del method)|I = 1|" ] ||
+[ "$(pane | sed -n 1,3p | sed 's/ *$//' | tr '\n' '|')" = "$title|${long_header}||" ] ||
     fail "the progress screen was not drawn again at once"
 patience=1200
 wait_for_line "Will you continue (Y..Yes/N..No)?"

@@ -126,12 +126,13 @@ wait_for_screen() {
 }
 
 # Writes the plain transcript's last page that begins with the line given, as 25 rows (the
-# rows below the last written one are blank).
+# rows below the last written one are blank; of a longer page, the last 25, as the screen
+# scrolls).
 screen_from_transcript() {
     awk -v first="$2" '
         $0 == "\f" { if (top == first) last = page; page = ""; top = ""; n = 0; next }
         { if (n++ == 0) top = $0; page = page $0 "\n" }
-        END { if (top == first) last = page; printf "%s", last }' "$1" >"$3"
+        END { if (top == first) last = page; printf "%s", last }' "$1" | tail -n 25 >"$3"
     [ -s "$3" ] || fail "no page '$2' in the transcript"
     while [ "$(wc -l <"$3")" -lt 25 ]; do echo >>"$3"; done
 }
@@ -149,29 +150,31 @@ typical_report() {
     [ -n "$question_row" ] || fail "no continue question on the report page"
 }
 
-# A search that takes some seconds: seven even receipts of about 700000 and refunds -2, -4, -8,
-# ... whose partial sums all differ (too many for the fast search, so the literal enumeration
-# runs), against an odd goal (so no pass is exact) just above half the total (the del method,
-# after which the continue question comes next). Each refund doubles the passes; under the
-# sanitizers (RB_SANITIZED set) the program runs some thirty times slower, so three refunds fewer
-# keep the search at a few seconds there too. Writes the file and sets long_goal and long_count.
+# A search that takes some seconds: 600 receipts of up to 5,000,000 yen from a fixed sequence,
+# every tenth a refund, against a goal just above half the total (the del method, after which
+# the continue question comes next). With refunds among the candidates the search sweeps the
+# sums of every candidate, and the time grows with the count times the sum of the amounts;
+# under the sanitizers (RB_SANITIZED set) the program runs many times slower, so half the
+# receipts keep the search at some seconds there too. Writes the file and sets long_goal,
+# long_count, long_total, long_header (the progress screen's row 2 while the search runs) and
+# long_review_pages (the pages of 80 receipts before the review question, each ended by Enter).
 write_long_search() {
-    local refunds=20
-    [ -n "${RB_SANITIZED:-}" ] && refunds=17
-    local total=0 amount=2 k
+    local count=600
+    [ -n "${RB_SANITIZED:-}" ] && count=300
+    local total=0 x=12345 amount k
     : >"$1"
-    for ((k = 1; k <= refunds; k++)); do
-        echo "-$amount" >>"$1"
-        total=$((total - amount))
-        amount=$((amount * 2))
-    done
-    for amount in 700002 700010 700020 700100 700200 701000 702000; do
+    for ((k = 1; k <= count; k++)); do
+        x=$(((x * 1103515245 + 12345) % 2147483648))
+        amount=$((x % 5000000 + 1))
+        ((k % 10 == 0)) && amount=$((-amount))
         echo "$amount" >>"$1"
         total=$((total + amount))
     done
     long_goal=$((total / 2 + 1))
-    [ $((long_goal % 2)) -eq 1 ] || long_goal=$((long_goal + 1))
-    long_count=$((refunds + 7))
+    long_count=$count
+    long_total=$total
+    long_review_pages=$(((count - 1) / 80))
+    long_header="Target = ${long_count} / Goal =  ${long_goal}yen (del method)"
 }
 
 run_program() {
@@ -180,23 +183,30 @@ run_program() {
 }
 
 # Runs the program and types the dialogue up to the search: the goal, then the rest as
-# file_to_search types it.
+# file_to_search types it (the third argument: the review pages before the question).
 dialogue_to_search() {
     run_program
     wait_for_line "Input Minimum Goal Line (=ref)?"
     type_text "$1"
     keys Enter
-    file_to_search "$2"
+    file_to_search "$2" "${3:-0}"
 }
 
 # Types the dialogue from the file prompt up to the search: the file name, Enter on the
-# loading screen, N to the review question and N to the first goal question.
+# loading screen and on each of the review's first pages of 80 receipts (as many as the second
+# argument says, none without it), N to the review question and N to the first goal question.
 file_to_search() {
     wait_for_line "Input a name of receipt file -->?"
     type_text "$1"
     keys Enter
     wait_for_line "Hit Enter key"
     keys Enter
+    local page
+    for ((page = 1; page <= ${2:-0}; page++)); do
+        # The page is shown once its last receipt number is.
+        wait_for_text "$((page * 80)) :"
+        keys Enter
+    done
     wait_for_text "Do you want to correct these?"
     type_text "N"
     keys Enter
