@@ -84,13 +84,22 @@ DWORD draw(HANDLE handle, std::string_view frame) noexcept {
                 cursor.X = info.srWindow.Left;
                 break;
             case FrameOp::Kind::LineFeed: {
-                // The console itself moves down, and scrolls at the bottom of the window.
+                // The console itself moves down, and at the bottom of the window scrolls: the
+                // window's top row stays in the buffer above it, where the user can scroll back
+                // to it. Where the window moves down a longer buffer rather than the buffer
+                // moving up, the row it takes in may hold old text; it comes in blank, as a
+                // terminal's does.
+                const bool scrolls = cursor.Y >= info.srWindow.Bottom;
                 DWORD done = 0;
                 if (!SetConsoleCursorPosition(handle, cursor) ||
                     !WriteConsoleA(handle, "\n", 1, &done, nullptr) ||
                     !GetConsoleScreenBufferInfo(handle, &info))
                     return failed();
                 cursor = info.dwCursorPosition;
+                const COORD rowStart{info.srWindow.Left, cursor.Y};
+                if (scrolls &&
+                    !blank(handle, rowStart, rightEdge() - info.srWindow.Left, info.wAttributes))
+                    return failed();
                 break;
             }
             case FrameOp::Kind::Ignored:
