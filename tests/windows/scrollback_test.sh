@@ -10,11 +10,6 @@ wine_run=$2
 # Wine takes a few seconds to start a program in a fresh pane.
 patience=300
 
-# Wine's console knows nothing of what stood on the terminal before it started and takes it
-# for blank, so the program starts on a cleared pane.
-run_program() {
-    type_text "clear; '$wine_run' '$exe'"
-    keys Enter
-}
+source "$(dirname "$0")/wine_console.sh"
 plain_run() { "$wine_run" "$exe"; }
 source "$(dirname "$0")/../terminal/scrollback_checks.sh"

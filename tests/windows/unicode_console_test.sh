@@ -7,6 +7,7 @@
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../terminal/tmux_pane.sh"
 source "$here/japanese_locales.sh"
+source "$here/wine_console.sh"
 wine_run=$2
 # Wine takes a few seconds to start a program in a fresh pane.
 patience=300
@@ -28,8 +29,7 @@ for locale in $japanese_locales; do
     wait_for_line "receipt-bundler: cannot open '存在しない.txt': No such file or directory"
     expect_status_and_cooked_terminal 5
 
-    # Wine's console knows nothing of what stood on the terminal before it started and takes
-    # it for blank, so the dialogue starts on a cleared pane.
+    # As run_program does, on a cleared pane.
     type_text "clear; bash dialogue.sh"
     keys Enter
     wait_for_line "Input Minimum Goal Line (=ref)?"
