@@ -87,7 +87,14 @@ bool namesDirectory(const std::string& name) {
 std::optional<int> writeToConsole(int fd, std::string_view text) {
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
     if (!isConsole(handle)) return std::nullopt;
-    return writeConsoleText(handle, wideFromUtf8(text)) == 0 ? 0 : EIO;
+    // A line end goes as CR LF, as the C runtime's text mode sent it to the console before: a
+    // console set not to return to column 1 on a line feed still starts the next line there.
+    std::wstring wide;
+    for (const wchar_t c : wideFromUtf8(text)) {
+        if (c == L'\n' && (wide.empty() || wide.back() != L'\r')) wide.push_back(L'\r');
+        wide.push_back(c);
+    }
+    return writeConsoleText(handle, wide) == 0 ? 0 : EIO;
 }
 
 std::vector<std::string> argumentsOfWide(int argc, wchar_t** argv) {
