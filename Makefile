@@ -10,8 +10,9 @@ BUILD_PACKAGES := cmake make g++
 TEST_PACKAGES  := $(BUILD_PACKAGES) libgtest-dev libbenchmark-dev tmux groff-base
 WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64-posix
 # googletest: the sources the tests' cross build compiles; wine runs what the cross build makes;
-# g++ builds the Linux executable that the Windows one is compared with.
-WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) g++ googletest wine wine64 tmux
+# g++ builds the Linux executable that the Windows one is compared with; locales holds what the
+# tests build their Japanese locales from.
+WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) g++ googletest wine wine64 tmux locales
 WINDOWS_CMAKE := cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
                  -DRB_BENCH=OFF -DRB_WEB_PAGE=$(abspath $(WEB_BUILD))/receipt-bundler.html
 

@@ -5,9 +5,10 @@
 // Checked: decoding always takes at least one byte of a complete stream and never more than it
 // has, and a key decided on a partial stream stays the same when the stream is complete; the
 // line never holds a control byte; the cursor stays on the screen; every frame holds only
-// printable bytes and the escape sequences the renderer may use, and leaves the terminal
-// model showing exactly the cells of the screen that the view covers, with the cursor on the
-// screen's cursor.
+// printable bytes, the escape sequences the renderer may use and line feeds on the bottom
+// row, and leaves the terminal model showing exactly the cells of the screen that the view
+// covers, with the cursor on the screen's cursor, and its scrollback holding every row that
+// scrolled off the screen, in order.
 
 #include <array>
 #include <cstdint>
@@ -26,17 +27,25 @@ constexpr size_t kKeysDrawnSingly = 64;
 constexpr size_t kKeysPerFrame = 8;
 
 // A terminal that knows the sequences of the renderer: cursor position, erase to the end of the
-// line, erase the display, cursor hide and show. Printing into the last column holds the wrap
-// there until the next character, as terminals do.
+// line, erase the display, cursor hide and show, and the line feed. Printing into the last
+// column holds the wrap there until the next character, as terminals do. A scroll at the
+// bottom puts the top row into the scrollback.
 struct TerminalModel {
     int rows;
     int columns;
     std::vector<std::string> cells;
+    std::vector<std::string> scrollback;
     int row = 1;
     int column = 1;
     bool wrapHeld = false;
 
     TerminalModel(int r, int c) : rows(r), columns(c), cells(r, std::string(c, ' ')) {}
+
+    void scrollUp() {
+        scrollback.push_back(cells.front());
+        cells.erase(cells.begin());
+        cells.emplace_back(columns, ' ');
+    }
 
     void put(char c) {
         if (wrapHeld) {
@@ -45,8 +54,7 @@ struct TerminalModel {
             if (row < rows) {
                 ++row;
             } else {
-                cells.erase(cells.begin());
-                cells.emplace_back(columns, ' ');
+                scrollUp();
             }
         }
         cells[row - 1][column - 1] = c;
@@ -62,6 +70,13 @@ struct TerminalModel {
         size_t i = 0;
         while (i < frame.size()) {
             const unsigned char c = frame[i];
+            if (c == '\n') {
+                // The renderer scrolls with a line feed in column 1 of the bottom row only.
+                FUZZ_CHECK(row == rows && column == 1 && !wrapHeld);
+                scrollUp();
+                ++i;
+                continue;
+            }
             if (c != kEscape) {
                 FUZZ_CHECK(c >= 32 && c <= 126);
                 put(static_cast<char>(c));
@@ -113,14 +128,34 @@ void checkCursor(const Screen& screen) {
                (screen.row == kScreenRows && screen.column == kScreenColumns));
 }
 
+// Keeps the rows that scroll off the screen until the next frame, and all that the terminal's
+// scrollback must hold.
+struct ScrolledRows : ScreenListener {
+    std::vector<ScreenRow> sinceFrame;
+    void rowScrolledOff(const ScreenRow& row) override { sinceFrame.push_back(row); }
+    void screenCleared(const Screen&) override {}
+};
+
 // Draws the screen and checks that the terminal then shows it. The comparison runs on every
 // key, so it is kept out of the coverage counters, which only the product's branches need.
 __attribute__((no_sanitize("coverage"))) void drawAndCompare(const Screen& screen,
                                                              TerminalView& view,
-                                                             TerminalModel& terminal) {
+                                                             TerminalModel& terminal,
+                                                             ScrolledRows& scrolled,
+                                                             std::vector<std::string>& kept) {
+    // A row goes into the scrollback as the view showed its columns before the frame.
+    const TerminalSize before = shownArea(view.size);
+    for (const ScreenRow& row : scrolled.sinceFrame) {
+        std::string shown(terminal.columns, ' ');
+        for (int c = 1; c <= before.columns; ++c)
+            shown[c - 1] = shownCell(row[view.left + c - 2]);
+        kept.push_back(shown);
+    }
     std::string frame;
-    renderFrame(screen, view, frame);
+    renderFrame(screen, view, frame, scrolled.sinceFrame);
+    scrolled.sinceFrame.clear();
     terminal.apply(frame);
+    FUZZ_CHECK(terminal.scrollback == kept);
     const TerminalSize area = shownArea(view.size);
     FUZZ_CHECK(view.top >= 1 && view.top + area.rows - 1 <= kScreenRows);
     FUZZ_CHECK(view.left >= 1 && view.left + area.columns - 1 <= kScreenColumns);
@@ -184,6 +219,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     resetConsole(nullptr, nullptr);
     Screen& screen = console().screen;
+    ScrolledRows scrolled;
+    std::vector<std::string> kept;
+    screen.listener = &scrolled;
     locate(1 + data[0] % kScreenRows, 1 + data[1] % kScreenColumns);
     // Terminals from 1x1 up to larger than the screen, the 80x25 one most often.
     static constexpr std::array<TerminalSize, 8> kSizes{
@@ -191,7 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TerminalView view;
     view.size = kSizes[data[2] % kSizes.size()];
     TerminalModel terminal(view.size.rows, view.size.columns);
-    drawAndCompare(screen, view, terminal);
+    drawAndCompare(screen, view, terminal, scrolled, kept);
 
     LineEditor editor;
     size_t at = 0;
@@ -207,7 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // draws while typing goes on would, and one at every line's end and at the end.
         if (keys <= kKeysDrawnSingly || keys % kKeysPerFrame == 0 || step != LineStep::Editing ||
             at == bytes.size())
-            drawAndCompare(screen, view, terminal);
+            drawAndCompare(screen, view, terminal, scrolled, kept);
         if (step != LineStep::Editing) editor = LineEditor{};
     }
     resetConsole(nullptr, nullptr);

@@ -65,12 +65,11 @@ int openOpenFile(OpenFile& file, const std::string& name) {
     }
     if (namesKeyboard(name, "ERR:")) return 0;
 
-    std::FILE* stream = std::fopen(name.c_str(), "rb");
+    std::FILE* stream = openNamedFile(name, "rb");
     if (!stream) {
         // Windows refuses to open a directory as a file with EACCES; it is still a directory.
         const int error = errno;
-        struct stat info {};
-        return stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? EISDIR : error;
+        return namesDirectory(name) ? EISDIR : error;
     }
     return adoptStream(file, stream);
 }

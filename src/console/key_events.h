@@ -38,7 +38,7 @@ struct ConsoleKeyEvent {
     char16_t character = 0;  // the UTF-16 unit the key types; 0 when it types none
 };
 
-// Returns the bytes of text in the console's code page.
+// Returns the bytes that typed text gives the program.
 using ConsoleEncoder = std::function<std::string(std::u16string_view text)>;
 
 // Turns key records into key codes. A character outside the basic plane comes as two records,

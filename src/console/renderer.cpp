@@ -14,6 +14,7 @@ constexpr std::string_view kEraseToEnd = "\x1b[K";
 constexpr std::string_view kEraseDisplay = "\x1b[H\x1b[2J";
 constexpr std::string_view kResizeRequest = "\x1b[8;25;80t";
 constexpr std::string_view kBelowScreenEnd = ";1H\r\n";
+constexpr char kLineFeed = '\n';
 // Unchanged cells between two changes that are cheaper to write again than to jump over.
 constexpr int kJoinGap = 4;
 
@@ -104,9 +105,34 @@ void renderRow(std::string& body, FrameCursor& at, int r, const ScreenRow& wante
     }
 }
 
+// Returns the columns of a screen row that the terminal shows, from left on, as drawn; blank
+// beyond them.
+ScreenRow shownRow(const ScreenRow& source, int left, int columns) {
+    ScreenRow shown;
+    shown.fill(' ');
+    for (int c = 1; c <= columns; ++c)
+        shown[c - 1] = shownCell(source[left + c - 2]);
+    return shown;
+}
+
+// Puts a row that left the screen into the terminal's scrollback: writes it on the top row
+// (where, as a rule, the terminal shows it already) and scrolls the whole terminal up by one
+// with a line feed on its bottom row. Everything shown moves up a row, as the screen did, and
+// the row that comes in at the bottom is blank, as the rows below the screen always are.
+void scrollIntoScrollback(std::string& body, FrameCursor& at, const ScreenRow& row,
+                          TerminalView& view, const TerminalSize& area) {
+    renderRow(body, at, 1, shownRow(row, view.left, area.columns), view.drawn[0], area.columns,
+              view.size.columns);
+    moveTo(body, at, view.size.rows, 1);
+    body += kLineFeed;
+    std::move(view.drawn.begin() + 1, view.drawn.begin() + area.rows, view.drawn.begin());
+    view.drawn[area.rows - 1].fill(' ');
+}
+
 }  // namespace
 
-void renderFrame(const Screen& screen, TerminalView& view, std::string& frame) {
+void renderFrame(const Screen& screen, TerminalView& view, std::string& frame,
+                 std::span<const ScreenRow> scrolledOff) {
     const TerminalSize area = shownArea(view.size);
     std::string body;
     FrameCursor at;
@@ -118,13 +144,11 @@ void renderFrame(const Screen& screen, TerminalView& view, std::string& frame) {
         view.cursorRow = 0;
         at = {1, 1};
     }
+    for (const ScreenRow& row : scrolledOff)
+        scrollIntoScrollback(body, at, row, view, area);
     followCursor(screen, area, view);
     for (int r = 1; r <= area.rows; ++r) {
-        const ScreenRow& source = screen.cells[view.top + r - 2];
-        ScreenRow wanted;
-        wanted.fill(' ');
-        for (int c = 1; c <= area.columns; ++c)
-            wanted[c - 1] = shownCell(source[view.left + c - 2]);
+        const ScreenRow wanted = shownRow(screen.cells[view.top + r - 2], view.left, area.columns);
         renderRow(body, at, r, wanted, view.drawn[r - 1], area.columns, view.size.columns);
     }
     const int cursorRow = screen.row - view.top + 1;

@@ -1,7 +1,10 @@
 // The renderer: turns the screen model into the bytes that bring a terminal from what it shows
 // to the screen, writing only the cells that changed since the last frame. The screen takes the
-// terminal's top-left 80x25 cells; a smaller terminal shows the part that holds the cursor. It
-// knows no terminal itself: every platform's display sends what it builds.
+// terminal's top-left 80x25 cells; a smaller terminal shows the part that holds the cursor. A
+// row that scrolls off the screen goes into the terminal's own scrollback: the terminal is
+// scrolled with the screen, so a user can scroll back to it, and a scroll costs a line feed
+// rather than a redraw. It knows no terminal itself: every platform's display sends what it
+// builds.
 //
 // Escape sequences used, and no others:
 //   CSI row ; col H    cursor position (CUP), 1-based
@@ -10,12 +13,16 @@
 //   CSI ? 25 l         hide the cursor, while a frame is drawn
 //   CSI ? 25 h         show the cursor
 //   CSI 8 ; 25 ; 80 t  ask the terminal to resize to 25 rows by 80 columns (sent at most once)
+//   LF                 line feed, sent on the terminal's bottom row only: scrolls the terminal
+//                      up by one row, its top row going into the scrollback
+//   CR LF              after the last frame, puts the cursor on the row below the screen
 // A cell whose byte is outside 32..126 is drawn as "?", so no control byte (C0, DEL or an
 // 8-bit C1 byte) ever reaches the terminal from the screen's content.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 
 #include "console/screen.h"
@@ -45,8 +52,11 @@ char shownCell(char cell);
 // Returns the rows and columns of the terminal that show the screen: at most 25 by 80.
 TerminalSize shownArea(const TerminalSize& size);
 // Appends to frame what brings the terminal from view to the screen (nothing when it already
-// shows it) and updates view. Moves the view so that it holds the cursor.
-void renderFrame(const Screen& screen, TerminalView& view, std::string& frame);
+// shows it) and updates view. The rows that scrolled off the screen since the last frame, oldest
+// first, go into the terminal's scrollback before: each is written on the terminal's top row,
+// and a line feed on its bottom row scrolls it off. Moves the view so that it holds the cursor.
+void renderFrame(const Screen& screen, TerminalView& view, std::string& frame,
+                 std::span<const ScreenRow> scrolledOff = {});
 // Appends the request that the terminal become 25 rows by 80 columns.
 void appendResizeRequest(std::string& frame);
 // Writes to out (kBelowScreenCapacity bytes) what puts the cursor, shown, at column 1 of the

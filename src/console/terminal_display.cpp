@@ -1,11 +1,20 @@
 #include "console/terminal_display.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 
 TerminalDisplay::TerminalDisplay(std::function<void(std::string_view)> sink,
                                  std::function<TerminalSize()> size, TerminalEvents* terminalEvents)
     : write(std::move(sink)), querySize(std::move(size)), events(terminalEvents) {
     view.size = querySize();
+}
+
+void TerminalDisplay::rowScrolledOff(const ScreenRow& row) {
+    scrolledOff.push_back(row);
+    // The oldest go in batches, so that each row costs the same however much scrolls.
+    if (scrolledOff.size() >= 2 * kScrollbackRowsKept)
+        scrolledOff.erase(scrolledOff.begin(), scrolledOff.end() - kScrollbackRowsKept);
 }
 
 void TerminalDisplay::screenSizeSet(const Screen&) {
@@ -51,7 +60,9 @@ void TerminalDisplay::draw(const Screen& screen) {
         fullRedrawDue = false;
     }
     std::string frame;
-    renderFrame(screen, view, frame);
+    const std::span<const ScreenRow> latest(scrolledOff);
+    renderFrame(screen, view, frame, latest.last(std::min(latest.size(), kScrollbackRowsKept)));
+    scrolledOff.clear();
     if (!frame.empty()) write(frame);
     if (events) events->noteShownRows(shownArea(view.size).rows);
     lastDraw = std::chrono::steady_clock::now();

@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <optional>
 
 #include "console/exit_status.h"
+#include "console/platform.h"
 #include "receipts/receipt_input.h"
 #include "report/bundle_output.h"
 #include "search/bundling.h"
@@ -69,6 +71,7 @@ int reportUsageError(const UsageError& error, const CommandStreams& streams) {
 }
 
 int writeWhole(int fd, std::string_view text) {
+    if (const std::optional<int> written = writeToConsole(fd, text)) return *written;
     while (!text.empty()) {
         const ssize_t written = ::write(fd, text.data(), text.size());
         if (written < 0) {

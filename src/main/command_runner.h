@@ -32,6 +32,7 @@ int runCommand(const CommandLine& line, const Bundler& bundler, std::string_view
                const CommandStreams& streams);
 // Prints the usage error's line on the error stream; returns the usage status.
 int reportUsageError(const UsageError& error, const CommandStreams& streams);
-// Writes all of text to the descriptor, retrying an interrupted or partial write; returns 0, or
-// the errno of the write that failed.
+// Writes all of text to the descriptor, retrying an interrupted or partial write, and as
+// characters when it is a console that takes them so; returns 0, or the errno of the write
+// that failed.
 int writeWhole(int fd, std::string_view text);

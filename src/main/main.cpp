@@ -123,24 +123,24 @@ int runSession(std::FILE* transcriptFile, const std::string& transcriptPath, Str
     resetConsole(nullptr, nullptr);
     terminal.reset();
 
-    if (!failure.empty()) std::fprintf(stderr, "receipt-bundler: %s\n", failure.c_str());
-    if (status == kExitInputEnded) std::fputs(kInputEnded, stderr);
-    if (status == kExitBadInputData) std::fputs(kTooManyReceipts, stderr);
+    if (!failure.empty()) writeWhole(STDERR_FILENO, "receipt-bundler: " + failure + "\n");
+    if (status == kExitInputEnded) writeWhole(STDERR_FILENO, kInputEnded);
+    if (status == kExitBadInputData) writeWhole(STDERR_FILENO, kTooManyReceipts);
     return status;
 }
 
 // The dialogue with --transcript FILE: the file is created before the first screen.
 int runSessionWithTranscript(const std::string& path, Strategy strategy) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = openNamedFile(path, "wb");
     if (!file) {
-        std::fprintf(stderr, "receipt-bundler: cannot create '%s': %s\n", path.c_str(),
-                     std::strerror(errno));
+        writeWhole(STDERR_FILENO,
+                   "receipt-bundler: cannot create '" + path + "': " + std::strerror(errno) + "\n");
         return kExitBadInputFile;
     }
     int status = runSession(file, path, strategy);
     if (std::fclose(file) != 0 && status != kExitInternalError) {
-        std::fprintf(stderr, "receipt-bundler: cannot write the transcript '%s': %s\n",
-                     path.c_str(), std::strerror(errno));
+        writeWhole(STDERR_FILENO, "receipt-bundler: cannot write the transcript '" + path +
+                                      "': " + std::strerror(errno) + "\n");
         status = kExitInternalError;
     }
     return status;
@@ -160,11 +160,10 @@ BundlingResult bundleOnTheCore(const std::vector<int32_t>& amounts, int32_t goal
     return bundleWithStrategy(amounts, goal, answers, strategy, &progress);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Runs the program on its arguments (after its name, in UTF-8); returns the exit status.
+int runMain(const std::vector<std::string>& arguments) {
     useUnchangedStandardStreams();
-    const ParsedCommandLine parsed = parseCommandLine(argumentsOf(argc, argv));
+    const ParsedCommandLine parsed = parseCommandLine(arguments);
     if (const UsageError* error = std::get_if<UsageError>(&parsed))
         return reportUsageError(*error, CommandStreams{});
     const CommandLine& line = std::get<CommandLine>(parsed);
@@ -173,3 +172,17 @@ int main(int argc, char** argv) {
     if (line.transcript) return runSessionWithTranscript(*line.transcript, line.strategy);
     return runSession(nullptr, "", line.strategy);
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows hands wmain the arguments in UTF-16, as typed, whatever the code page; main would
+// receive them in the code page, with what it cannot hold already lost.
+int wmain(int argc, wchar_t** argv) {
+    return runMain(argumentsOfWide(argc, argv));
+}
+#else
+int main(int argc, char** argv) {
+    return runMain(argumentsOf(argc, argv));
+}
+#endif

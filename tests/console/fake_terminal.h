@@ -23,6 +23,7 @@ struct FakeTerminal {
     int column = 1;
     bool cursorVisible = true;
     int resizeRequests = 0;
+    std::vector<std::string> scrollback;  // rows that a line feed on the bottom row pushed off
 
     FakeTerminal(int r, int c) : rows(r), columns(c), cells(r, std::string(c, ' ')) {}
 
@@ -41,7 +42,13 @@ struct FakeTerminal {
             } else if (b == '\r') {
                 column = 1;
             } else if (b == '\n') {
-                row = std::min(row + 1, rows);
+                if (row < rows) {
+                    ++row;
+                } else {
+                    scrollback.push_back(cells.front());
+                    cells.erase(cells.begin());
+                    cells.emplace_back(columns, ' ');
+                }
             } else {
                 ASSERT_TRUE(b >= 32 && b <= 126) << "byte " << int(b);
                 ASSERT_LE(column, columns) << "wrote past the right edge";

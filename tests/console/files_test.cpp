@@ -119,6 +119,39 @@ TEST_F(FileFixture, UnopenableFilesSayWhyAndReadAsEmpty) {
     EXPECT_EQ(openInputFile(make("1\n"), 0), EMFILE) << "no number";
 }
 
+namespace {
+
+// Returns the path in UTF-8, the form in which the program holds every name.
+std::string utf8Name(const std::filesystem::path& path) {
+    const std::u8string name = path.u8string();
+    return std::string(name.begin(), name.end());
+}
+
+}  // namespace
+
+// A name is UTF-8 on every system, whatever its code page: names that no single code page
+// holds open, and a directory so named is still told from a file.
+TEST_F(FileFixture, NamesInAnyScriptOpen) {
+    const struct {
+        const char* what;
+        std::u8string name;
+    } cases[] = {
+        {"Japanese", u8"\u9818\u53CE\u66F8.txt"},
+        {"Hangul", u8"\uC601\uC218\uC99D.txt"},
+        {"outside the basic plane", u8"\U0001F9FE.txt"},
+        {"accented Latin", u8"re\u00E7u.txt"},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path path = dir / c.name;
+        std::ofstream(path, std::ios::binary) << "30,50\n";
+        EXPECT_EQ(readAll(utf8Name(path)), (std::vector<int32_t>{30, 50})) << c.what;
+        const std::filesystem::path folder = dir / (c.name + u8".d");
+        std::filesystem::create_directory(folder);
+        EXPECT_EQ(openInputFile(utf8Name(folder), 1), EISDIR) << c.what;
+        EXPECT_EQ(openInputFile(utf8Name(dir / (c.name + u8".missing")), 1), ENOENT) << c.what;
+    }
+}
+
 TEST_F(FileFixture, NeverOpenedNumber) {
     selectFileInput(17);
     EXPECT_EQ(readInt(), 0);

@@ -60,6 +60,46 @@ TEST(TerminalDisplay, DrawsBeforeEveryWait) {
     EXPECT_EQ(recorded.sent, "\x1b[?25l\x1b[1;1Hx\x1b[1;2H\x1b[?25h");
 }
 
+// The rows that scroll off between two frames reach the terminal's scrollback with the next
+// frame, in order, however many they are, up to the latest kScrollbackRowsKept; the screen
+// then shows as it would without them.
+TEST(TerminalDisplay, PutsTheRowsThatScrolledOffIntoTheScrollback) {
+    const size_t kept = TerminalDisplay::kScrollbackRowsKept;
+    const struct {
+        const char* name;
+        size_t lines;     // lines printed between the first frame and the next
+        size_t scrolled;  // rows that reach the scrollback
+    } cases[] = {
+        {"a few", 30, 30 - (kScreenRows - 1)},
+        {"more than are kept", 2 * kept + kept / 2, kept},
+    };
+    for (const auto& c : cases) {
+        Recorded recorded{"", {25, 80}};
+        TerminalDisplay display = recordingDisplay(recorded);
+        Screen screen;
+        screen.listener = &display;
+        display.beforeWait(screen);
+        for (size_t line = 1; line <= c.lines; ++line)
+            printText(screen, std::to_string(line), PrintEnding::Newline);
+        display.beforeWait(screen);
+        FakeTerminal terminal(25, 80);
+        terminal.feed(recorded.sent);
+        ASSERT_EQ(terminal.scrollback.size(), c.scrolled) << c.name;
+        const size_t last = c.lines - (kScreenRows - 1);
+        const auto trimmed = [](std::string row) {
+            return row.erase(row.find_last_not_of(' ') + 1);
+        };
+        EXPECT_EQ(trimmed(terminal.scrollback.front()), std::to_string(last - c.scrolled + 1))
+            << c.name;
+        EXPECT_EQ(trimmed(terminal.scrollback.back()), std::to_string(last)) << c.name;
+        expectShows(terminal, screen, 1, 1);
+
+        recorded.sent.clear();
+        display.beforeWait(screen);
+        EXPECT_EQ(recorded.sent, "") << c.name << ": the rows went once";
+    }
+}
+
 // Events as a platform's guard would give them.
 struct FakeEvents : TerminalEvents {
     int redrawRequests = 0;      // requests not yet taken

@@ -8,10 +8,7 @@ wine_run=$2
 # Wine takes a few seconds to start a program in a fresh pane.
 patience=300
 
-run_program() {
-    type_text "'$wine_run' '$exe'"
-    keys Enter
-}
+source "$(dirname "$0")/wine_console.sh"
 
 printf '30,50,70,40\n' >"$work/receipts.txt"
 cd "$work" || exit 1

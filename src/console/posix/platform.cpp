@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,4 +55,17 @@ std::FILE* openDescriptorStream(int fd) {
         errno = error;
     }
     return stream;
+}
+
+std::FILE* openNamedFile(const std::string& name, const char* mode) {
+    return std::fopen(name.c_str(), mode);
+}
+
+bool namesDirectory(const std::string& name) {
+    struct stat info {};
+    return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::optional<int> writeToConsole(int, std::string_view) {
+    return std::nullopt;
 }

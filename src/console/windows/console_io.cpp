@@ -17,6 +17,9 @@ bool isConsole(HANDLE handle) {
 
 namespace {
 
+// UTF-16 units handed to one WriteConsoleW.
+constexpr size_t kConsoleWritePiece = 8192;
+
 // Returns the place in the screen buffer of a 1-based place in its window, kept inside it.
 COORD bufferPlace(const SMALL_RECT& window, int row, int column) {
     const int top = window.Top + std::clamp(row, 1, window.Bottom - window.Top + 1) - 1;
@@ -81,13 +84,22 @@ DWORD draw(HANDLE handle, std::string_view frame) noexcept {
                 cursor.X = info.srWindow.Left;
                 break;
             case FrameOp::Kind::LineFeed: {
-                // The console itself moves down, and scrolls at the bottom of the window.
+                // The console itself moves down, and at the bottom of the window scrolls: the
+                // window's top row stays in the buffer above it, where the user can scroll back
+                // to it. Where the window moves down a longer buffer rather than the buffer
+                // moving up, the row it takes in may hold old text; it comes in blank, as a
+                // terminal's does.
+                const bool scrolls = cursor.Y >= info.srWindow.Bottom;
                 DWORD done = 0;
                 if (!SetConsoleCursorPosition(handle, cursor) ||
                     !WriteConsoleA(handle, "\n", 1, &done, nullptr) ||
                     !GetConsoleScreenBufferInfo(handle, &info))
                     return failed();
                 cursor = info.dwCursorPosition;
+                const COORD rowStart{info.srWindow.Left, cursor.Y};
+                if (scrolls &&
+                    !blank(handle, rowStart, rightEdge() - info.srWindow.Left, info.wAttributes))
+                    return failed();
                 break;
             }
             case FrameOp::Kind::Ignored:
@@ -121,6 +133,23 @@ TerminalSize consoleSize(HANDLE handle) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!GetConsoleScreenBufferInfo(handle, &info)) return {};
     return windowSize(info);
+}
+
+DWORD writeConsoleText(HANDLE handle, std::wstring_view text) noexcept {
+    while (!text.empty()) {
+        // The console takes a few tens of kilobytes per call; a piece never ends between the
+        // two halves of a surrogate pair.
+        size_t piece = std::min(text.size(), kConsoleWritePiece);
+        if (piece < text.size() && IS_HIGH_SURROGATE(text[piece - 1])) --piece;
+        DWORD written = 0;
+        if (!WriteConsoleW(handle, text.data(), static_cast<DWORD>(piece), &written, nullptr)) {
+            const DWORD error = GetLastError();
+            return error != 0 ? error : ERROR_WRITE_FAULT;
+        }
+        if (written == 0) return ERROR_WRITE_FAULT;
+        text.remove_prefix(std::min<size_t>(written, text.size()));
+    }
+    return 0;
 }
 
 void useBinaryMode(std::FILE* stream) {

@@ -1,6 +1,6 @@
 // The system calls on a Windows console that the display, the keyboard and the guard share:
 // whether a handle is a console, drawing a frame of the renderer, the console window's size,
-// and binary mode for a standard stream that is not a console. A frame is drawn by the console
+// writing a message as characters, and binary mode for a standard stream that is not a console. A frame is drawn by the console
 // calls that its escape sequences stand for, into the window part of the screen buffer: every
 // console takes those, while escape sequences are understood only by some.
 #pragma once
@@ -8,6 +8,7 @@
 #include "console/windows/windows_api.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "console/renderer.h"
@@ -24,5 +25,8 @@ bool tryDrawOnConsole(HANDLE handle, std::string_view frame) noexcept;
 TerminalSize consoleSize(HANDLE handle);
 // Returns the rows and columns of the window part of a screen buffer.
 TerminalSize windowSize(const CONSOLE_SCREEN_BUFFER_INFO& info);
+// Writes text at the console's cursor as characters, with the console's own line ends and
+// wrapping. Returns 0, or the system's error code.
+DWORD writeConsoleText(HANDLE handle, std::wstring_view text) noexcept;
 // Makes the stream pass every byte unchanged: no CR before LF, no end at a Ctrl-Z byte.
 void useBinaryMode(std::FILE* stream);

@@ -1,5 +1,7 @@
 #include "console/windows/console_keyboard.h"
 
+#include "console/windows/wide_text.h"
+
 namespace {
 
 // How often a keyboard that waits for a key lets the display catch up with a resize.
@@ -32,15 +34,9 @@ bool mapInputRecords(const std::vector<INPUT_RECORD>& records, ConsoleKeyMapper&
     return resized;
 }
 
-std::string encodeForConsole(std::u16string_view text) {
-    const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
-    const int length = static_cast<int>(text.size());
-    const UINT codePage = GetConsoleCP();
-    const int size = WideCharToMultiByte(codePage, 0, wide, length, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return {};
-    std::string bytes(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(codePage, 0, wide, length, bytes.data(), size, nullptr, nullptr);
-    return bytes;
+std::string encodeTyped(std::u16string_view text) {
+    return utf8FromWide(
+        std::wstring_view(reinterpret_cast<const wchar_t*>(text.data()), text.size()));
 }
 
 int ConsoleKeyboard::readRecords(DWORD timeoutMs) {
@@ -52,7 +48,7 @@ int ConsoleKeyboard::readRecords(DWORD timeoutMs) {
     if (!ReadConsoleInputW(input, records.data(), kRecordsPerRead, &count)) return -1;
     records.resize(count);
     std::vector<int> keys;
-    if (mapInputRecords(records, mapper, encodeForConsole, keys) && guard) guard->noteResize();
+    if (mapInputRecords(records, mapper, encodeTyped, keys) && guard) guard->noteResize();
     pending.insert(pending.end(), keys.begin(), keys.end());
     return static_cast<int>(count);
 }

@@ -1,6 +1,6 @@
 // The keyboard of the Windows console in key mode (see ConsoleGuard): input records read with
 // ReadConsoleInputW, mapped onto the shared key codes by ConsoleKeyMapper; the typed text comes
-// in the console's input code page.
+// in UTF-8, whatever the console's code page, so that a typed file name opens.
 #pragma once
 
 #include "console/windows/windows_api.h"
@@ -39,5 +39,5 @@ struct ConsoleKeyboard : KeyPressKeyboard {
     int readRecords(DWORD timeoutMs);
 };
 
-// Returns text in the console's input code page.
-std::string encodeForConsole(std::u16string_view text);
+// Returns typed text in UTF-8.
+std::string encodeTyped(std::u16string_view text);

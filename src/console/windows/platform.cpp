@@ -11,6 +11,7 @@
 #include "console/windows/console_guard.h"
 #include "console/windows/console_io.h"
 #include "console/windows/console_keyboard.h"
+#include "console/windows/wide_text.h"
 
 namespace {
 
@@ -72,4 +73,33 @@ std::FILE* openDescriptorStream(int fd) {
         errno = error;
     }
     return stream;
+}
+
+std::FILE* openNamedFile(const std::string& name, const char* mode) {
+    return _wfopen(wideFromUtf8(name).c_str(), wideFromUtf8(mode).c_str());
+}
+
+bool namesDirectory(const std::string& name) {
+    const DWORD attributes = GetFileAttributesW(wideFromUtf8(name).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::optional<int> writeToConsole(int fd, std::string_view text) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (!isConsole(handle)) return std::nullopt;
+    // A line end goes as CR LF, as the C runtime's text mode sent it to the console before: a
+    // console set not to return to column 1 on a line feed still starts the next line there.
+    std::wstring wide;
+    for (const wchar_t c : wideFromUtf8(text)) {
+        if (c == L'\n' && (wide.empty() || wide.back() != L'\r')) wide.push_back(L'\r');
+        wide.push_back(c);
+    }
+    return writeConsoleText(handle, wide) == 0 ? 0 : EIO;
+}
+
+std::vector<std::string> argumentsOfWide(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(utf8FromWide(argv[i]));
+    return arguments;
 }

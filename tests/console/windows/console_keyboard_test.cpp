@@ -107,10 +107,24 @@ TEST(KeyEventOf, CopiesTheFieldsOfAKeyRecordOnly) {
     EXPECT_FALSE(keyEventOf(resize(80, 25), event));
 }
 
-// Plain ASCII is the same bytes in every code page a console may use.
-TEST(EncodeForConsole, KeepsAsciiAsItIs) {
-    EXPECT_EQ(encodeForConsole(u"receipts.txt 100"), "receipts.txt 100");
-    EXPECT_EQ(encodeForConsole(u""), "");
+// Typed text reaches the program as UTF-8 in every code page, a character outside the basic
+// plane (two UTF-16 units) included; a half character on its own cannot be typed as text.
+TEST(EncodeTyped, GivesUtf8WhateverTheCodePage) {
+    struct Case {
+        const char* name;
+        std::u16string typed;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"ASCII", u"receipts.txt 100", "receipts.txt 100"},
+        {"nothing", u"", ""},
+        {"Japanese", u"\u9818\u53CE\u66F8.txt", "\xE9\xA0\x98\xE5\x8F\x8E\xE6\x9B\xB8.txt"},
+        {"the yen sign", u"\u00A5", "\xC2\xA5"},
+        {"outside the basic plane", u"\U0001F9FE", "\xF0\x9F\xA7\xBE"},
+        {"a lone half", u"\xD83E", "\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(encodeTyped(c.typed), c.bytes) << c.name;
 }
 
 }  // namespace
