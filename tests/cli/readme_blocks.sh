@@ -1,16 +1,21 @@
-# Sourced by the tests that replay the examples of README.md, with the executable's path as the
-# first argument: all of setup.sh, in the C locale, with readme the README's path, a shell
-# function receipt-bundler that runs the executable, and the functions below.
-readme="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/README.md"
+# Sourced by the tests that replay the examples of README.md and of the user guide, with the
+# executable's path as the first argument: all of setup.sh, in the C locale, with root the
+# repository's folder, docs the two documents, a shell function receipt-bundler that runs the
+# executable, and the functions below.
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+docs=("$root/README.md" "$root/doc/guide.md")
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" "$1"
-[ -f "$readme" ] || { echo "missing README: $readme" >&2; exit 1; }
+for doc in "${docs[@]}"; do
+    [ -f "$doc" ] || { echo "missing document: $doc" >&2; exit 1; }
+done
 export LC_ALL=C
 
 receipt-bundler() { "$executable" "$@"; }
 
 # Prints the lines of the fenced blocks between <!-- REGION:begin --> and <!-- REGION:end -->,
 # without the fences or the text between the blocks; with PAGE_END, each block is followed by
-# that line. Ends the test unless the README has exactly one such region, every block closed.
+# that line. Ends the test unless the two documents hold exactly one such region, every block
+# closed.
 # Usage: readme_blocks REGION [PAGE_END]
 readme_blocks() {
     local region=$1 page_end=${2-}
@@ -21,8 +26,8 @@ readme_blocks() {
         /^```/      { if (block && page_end != "") print page_end; block = !block; next }
         block       { print }
         END         { if (region != 1 || block) exit 1 }
-    ' "$readme" || {
-        echo "README.md needs exactly one $region region, with every block closed" >&2
+    ' "${docs[@]}" || {
+        echo "README.md and doc/guide.md need exactly one $region region, with every block closed" >&2
         exit 1
     }
 }
@@ -55,12 +60,12 @@ run_command() {
     eval "$1" >out.txt 2>err.txt </dev/null || command_status=$?
 }
 
-# Counts a failure unless ACTUAL_FILE equals EXPECTED_FILE, the lines the README shows for
+# Counts a failure unless ACTUAL_FILE equals EXPECTED_FILE, the lines the documents show for
 # COMMAND; the difference goes to standard error.
 # Usage: compare_with_readme COMMAND EXPECTED_FILE ACTUAL_FILE
 compare_with_readme() {
-    if ! diff -u --label "README.md: \$ $1" --label "real run" "$2" "$3" >&2; then
-        fail "'$1' differs from the README (diff above)"
+    if ! diff -u --label "documented: \$ $1" --label "real run" "$2" "$3" >&2; then
+        fail "'$1' differs from the documents (diff above)"
     fi
 }
 

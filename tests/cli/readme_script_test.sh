@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The examples of "From a script" in README.md are what the program really writes: every
+# The examples of "From a script" in the user guide (doc/guide.md) are what the program really writes: every
 # "$ command" line in the fenced blocks between <!-- script:begin --> and <!-- script:end -->
 # is run again on the files the examples show, and what it writes (standard output, then
 # standard error) must equal the lines below it, up to the next command or the block's end.
@@ -29,7 +29,7 @@ date,shop,amount
 2026-12-02,Corner,abc
 CSV
 
-# Runs one command and compares it with the lines the README shows for it.
+# Runs one command and compares it with the lines the guide shows for it.
 check() {
     local command=$1 expected=$2
     run_command "$command"
@@ -52,7 +52,7 @@ check() {
 
 replay_commands blocks.txt check
 
-# One example of each format on the same file stays in the README.
+# One example of each format on the same file stays in the guide.
 for wanted in "receipt-bundler --goal 100 receipts.txt" \
     "receipt-bundler --goal 100 --format json receipts.txt" \
     "receipt-bundler --goal 100 --format csv receipts.txt"; do

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The sample session in README.md is what the program really writes: the dialogue it shows is
+# The sample session of the user guide (doc/guide.md) is what the program really writes: the dialogue it shows is
 # run again, and its plain transcript must equal, byte for byte, the fenced blocks between the
 # <!-- session:begin --> and <!-- session:end --> comments, each block one page.
 # The time line of the report shows the time of day; both sides have it as hh:mm:ss.
@@ -8,10 +8,10 @@ set -euo pipefail
 
 source "$(dirname "$0")/readme_blocks.sh" "$1"
 
-# The README's pages, each closed by the form feed line with which the transcript ends a page.
+# The guide's pages, each closed by the form feed line with which the transcript ends a page.
 # A fence line starts or ends a page; text between the blocks (the captions) is left out.
 readme_blocks session '\f' >expected.txt
-[ -s expected.txt ] || { echo "no session blocks found in README.md" >&2; exit 1; }
+[ -s expected.txt ] || { echo "no session blocks found in doc/guide.md" >&2; exit 1; }
 
 printf '30,50,70,40\n' >receipts.txt
 status=0
@@ -27,8 +27,8 @@ time_of_day='[0-9][0-9]:[0-9][0-9]:[0-9][0-9]'
 sed "s/^Calculation time start= $time_of_day , end= $time_of_day \.\$/Calculation time start= hh:mm:ss , end= hh:mm:ss ./" \
     transcript.txt >actual.txt
 
-if ! diff -u --label README.md --label "real run" expected.txt actual.txt >&2; then
-    echo "README.md's sample session differs from a real run (diff above; ^L is a page end)" >&2
+if ! diff -u --label doc/guide.md --label "real run" expected.txt actual.txt >&2; then
+    echo "the guide's sample session differs from a real run (diff above; ^L is a page end)" >&2
     exit 1
 fi
 echo "PASS"

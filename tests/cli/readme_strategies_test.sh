@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The example of "Two strategies" in README.md is what the program really writes: every
+# The example of "Two strategies" in the user guide (doc/guide.md) is what the program really writes: every
 # "$ command" line in the fenced block between <!-- strategies:begin --> and
 # <!-- strategies:end --> is run again on the file the section names, and what it writes must
 # equal the lines below it, up to the next command or the block's end, with status 0 and
