@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "search/bin_covering.h"
+#include "search/covering/bin_covering.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "search/bin_covering.h"
+#include "search/covering/bin_covering.h"
 #include "search/bundling.h"
 #include "search/search.h"
 

@@ -1,4 +1,4 @@
-#include "search/bin_covering.h"
+#include "search/covering/bin_covering.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
 # The calculation core includes nothing above it: no file under src/search/ may include the
-# console, the screens (receipts, calculation, report) or main. Includes point one way.
+# console, the screens (receipts, calculation, report) or main. Includes point one way. The
+# planner's folder is one module: outside it, only its public header is included.
 # Usage: core_includes_test.sh <executable> (passed to every shell test, not needed here).
 set -euo pipefail
 
-core="$(cd "$(dirname "$0")/../.." && pwd)/src/search"
+src="$(cd "$(dirname "$0")/../.." && pwd)/src"
+core="$src/search"
 [ -d "$core" ] || { echo "missing folder: $core" >&2; exit 1; }
 
-found=$(grep -En '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](console|receipts|calculation|report|main)/' \
-    "$core"/* || true)
+found=$(grep -rEn '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](console|receipts|calculation|report|main)/' \
+    "$core" || true)
 if [ -n "$found" ]; then
     echo "the calculation core includes from the layers above it:" >&2
     echo "$found" >&2
+    exit 1
+fi
+
+inside=$(grep -rEn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"search/covering/' "$src" \
+    | grep -v "^$core/covering/" | grep -v '"search/covering/bin_covering\.h"' || true)
+if [ -n "$inside" ]; then
+    echo "the planner's internals are included from outside its folder:" >&2
+    echo "$inside" >&2
     exit 1
 fi
 echo "PASS"

@@ -1,4 +1,4 @@
-#include "search/covering_bound.h"
+#include "search/covering/bound.h"
 
 #include <algorithm>
 #include <cmath>

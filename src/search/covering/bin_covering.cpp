@@ -1,14 +1,14 @@
-#include "search/bin_covering.h"
+#include "search/covering/bin_covering.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <numeric>
 #include <utility>
 
-#include "search/covering_bound.h"
-#include "search/covering_exact.h"
-#include "search/covering_items.h"
-#include "search/covering_moves.h"
+#include "search/covering/bound.h"
+#include "search/covering/exact.h"
+#include "search/covering/items.h"
+#include "search/covering/moves.h"
 
 using covering::better;
 using covering::Choices;

@@ -1,4 +1,4 @@
-#include "search/covering_items.h"
+#include "search/covering/items.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,4 +1,4 @@
-#include "search/covering_moves.h"
+#include "search/covering/moves.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "search/covering_exact.h"
+#include "search/covering/exact.h"
 
 namespace covering {
 

@@ -1,4 +1,4 @@
-#include "search/covering_exact.h"
+#include "search/covering/exact.h"
 
 #include <algorithm>
 #include <cstddef>

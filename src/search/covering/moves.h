@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "search/covering_items.h"
+#include "search/covering/items.h"
 
 namespace covering {
 
