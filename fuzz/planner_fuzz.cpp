@@ -14,6 +14,11 @@
 
 namespace {
 
+using covering::CoveringLimits;
+using covering::CoveringPlan;
+using covering::planMostBundles;
+
+
 void checkSound(const CoveringPlan& plan, const std::vector<int64_t>& amounts, int64_t goal) {
     std::set<int32_t> seen;
     __int128 excess = 0;

@@ -86,7 +86,8 @@ BundlingResult bundleMostBundles(const std::vector<int32_t>& amounts, int32_t go
     // The least-excess loop checks the list and the goal, and is the floor of the plan.
     BundlingResult greedy = bundleLeastExcess(amounts, goal, answers);
     const Selection selection = selectFromList(amounts, goal, answers);
-    const CoveringPlan plan = planMostBundles(selection.amounts, selection.workingGoal);
+    const covering::CoveringPlan plan =
+        covering::planMostBundles(selection.amounts, selection.workingGoal);
     if (greedy.bundles.size() > plan.groups.size())
         return greedyInstead(std::move(greedy), selection, amounts, plan.upperBound);
 

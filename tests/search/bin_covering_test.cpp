@@ -12,6 +12,13 @@
 
 namespace {
 
+using covering::CoveringLimits;
+using covering::CoveringPlan;
+using covering::coveringUpperBound;
+using covering::leastExcessSubset;
+using covering::planMostBundles;
+
+
 // The best plan by trying every assignment of the amounts to groups or to the rest: the most
 // groups, then the least total excess.
 struct Best {

@@ -10,34 +10,7 @@
 #include "search/covering/items.h"
 #include "search/covering/moves.h"
 
-using covering::better;
-using covering::Choices;
-using covering::ItemPlan;
-using covering::Items;
-using covering::leastExcessFill;
-using covering::sumOf;
-using covering::Types;
-using covering::typesOf;
-
-using covering::boundScale;
-using covering::kMaxBoundTypes;
-using covering::kMaxFineBoundTypes;
-using covering::kMaxFineBoundWork;
-using covering::linearBound;
-using covering::simpleBound;
-
-using covering::coverByChains;
-using covering::coverWithBins;
-using covering::fillLargestFirst;
-using covering::headsFirst;
-using covering::improveByPools;
-using covering::largestThenSmallest;
-using covering::refillBins;
-using covering::twoThirds;
-
-using covering::ExactSearch;
-using covering::planFromTypes;
-using covering::typeCounts;
+namespace covering {
 
 // =================================================================================================
 // The plan of the items
@@ -301,3 +274,5 @@ CoveringPlan planMostBundles(const std::vector<int64_t>& amounts, int64_t goal,
     plan.leastExcessProven = outcome.excessProven && (refunds.empty() || plan.totalExcess == 0);
     return plan;
 }
+
+}  // namespace covering

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace covering {
+
 // How much work the planner may spend; every limit is a count, never a time.
 struct CoveringLimits {
     int64_t searchSteps = 2'000'000;   // nodes of the exact search for more groups
@@ -44,3 +46,5 @@ int64_t coveringUpperBound(const std::vector<int64_t>& amounts, int64_t goal,
 // the positive candidates take part.
 std::vector<int32_t> leastExcessSubset(const std::vector<int64_t>& amounts,
                                        const std::vector<int32_t>& candidates, int64_t goal);
+
+}  // namespace covering
