@@ -7,8 +7,10 @@
 
 #include "search/covering/bound.h"
 #include "search/covering/exact.h"
+#include "search/covering/first_plans.h"
 #include "search/covering/items.h"
-#include "search/covering/moves.h"
+#include "search/covering/pools.h"
+#include "search/covering/repairs.h"
 
 namespace covering {
 
