@@ -22,7 +22,7 @@ using covering::planMostBundles;
 void checkSound(const CoveringPlan& plan, const std::vector<int64_t>& amounts, int64_t goal) {
     std::set<int32_t> seen;
     __int128 excess = 0;
-    for (const auto& group : plan.groups) {
+    for (const auto& group : plan.bins) {
         FUZZ_CHECK(!group.empty());
         __int128 sum = 0;
         for (int32_t i : group) {
@@ -34,8 +34,8 @@ void checkSound(const CoveringPlan& plan, const std::vector<int64_t>& amounts, i
         excess += sum - goal;
     }
     FUZZ_CHECK(excess == plan.totalExcess);
-    FUZZ_CHECK(plan.upperBound >= static_cast<int64_t>(plan.groups.size()));
-    if (plan.provenOptimal) FUZZ_CHECK(plan.upperBound == static_cast<int64_t>(plan.groups.size()));
+    FUZZ_CHECK(plan.upperBound >= static_cast<int64_t>(plan.bins.size()));
+    if (plan.provenOptimal) FUZZ_CHECK(plan.upperBound == static_cast<int64_t>(plan.bins.size()));
     if (plan.leastExcessProven) FUZZ_CHECK(plan.provenOptimal);
 }
 
@@ -60,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CoveringPlan plan = planMostBundles(amounts, goal, limits);
     checkSound(plan, amounts, goal);
     const CoveringPlan again = planMostBundles(amounts, goal, limits);
-    FUZZ_CHECK(plan.groups == again.groups && plan.upperBound == again.upperBound);
+    FUZZ_CHECK(plan.bins == again.bins && plan.upperBound == again.upperBound);
     return 0;
 }

@@ -195,6 +195,69 @@ Items splitAmounts(const std::vector<int64_t>& amounts, int64_t goal, std::vecto
     return items;
 }
 
+// The bins over the caller's amounts while the refunds join them.
+struct AmountBins {
+    std::vector<std::vector<int32_t>> members;  // indices into the caller's amounts
+    std::vector<int64_t> sums;
+};
+
+// Returns a bin of its own for each amount at or above the goal, then the bins of the items'
+// plan in the caller's indices.
+AmountBins binsOfAmounts(const std::vector<int64_t>& amounts, const std::vector<int32_t>& large,
+                         const Items& items, const ItemPlan& itemPlan) {
+    AmountBins bins;
+    for (int32_t i : large) {
+        bins.members.push_back({i});
+        bins.sums.push_back(amounts[static_cast<size_t>(i)]);
+    }
+    for (const auto& bin : itemPlan.bins) {
+        std::vector<int32_t> members;
+        for (int32_t k : bin)
+            members.push_back(items.index[static_cast<size_t>(k)]);
+        bins.members.push_back(std::move(members));
+        bins.sums.push_back(sumOf(items, bin));
+    }
+    return bins;
+}
+
+// Places the refunds, largest first, each into the bin whose excess it fits most tightly; a
+// refund that fits no bin stays out.
+void placeRefunds(const std::vector<int64_t>& amounts, int64_t goal, std::vector<int32_t>& refunds,
+                  AmountBins& bins) {
+    std::stable_sort(refunds.begin(), refunds.end(), [&](int32_t a, int32_t b) {
+        return amounts[static_cast<size_t>(a)] < amounts[static_cast<size_t>(b)];
+    });
+    const size_t count = bins.members.size();
+    for (int32_t r : refunds) {
+        const int64_t size = -amounts[static_cast<size_t>(r)];
+        size_t fit = count;
+        for (size_t b = 0; b < count; ++b) {
+            const int64_t room = bins.sums[b] - goal;
+            if (room >= size && (fit == count || room < bins.sums[fit] - goal)) fit = b;
+        }
+        if (fit == count) continue;
+        bins.members[fit].push_back(r);
+        bins.sums[fit] -= size;
+    }
+}
+
+// Moves the bins into the plan, each in ascending indices, least excess first (ties by the
+// first index), and adds up their excess.
+void orderInto(CoveringPlan& plan, AmountBins bins, int64_t goal) {
+    std::vector<size_t> order(bins.members.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    for (auto& members : bins.members)
+        std::sort(members.begin(), members.end());
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (bins.sums[a] != bins.sums[b]) return bins.sums[a] < bins.sums[b];
+        return bins.members[a].front() < bins.members[b].front();
+    });
+    for (size_t b : order) {
+        plan.bins.push_back(std::move(bins.members[b]));
+        plan.totalExcess += bins.sums[b] - goal;
+    }
+}
+
 }  // namespace
 
 int64_t coveringUpperBound(const std::vector<int64_t>& amounts, int64_t goal, int64_t boundSteps) {
@@ -229,49 +292,12 @@ CoveringPlan planMostBundles(const std::vector<int64_t>& amounts, int64_t goal,
     outcome.excessProven = true;
     if (!items.value.empty()) outcome = planItems(items, limits);
 
-    std::vector<std::vector<int32_t>> groups;
-    std::vector<int64_t> sums;
-    for (int32_t i : large) {
-        groups.push_back({i});
-        sums.push_back(amounts[static_cast<size_t>(i)]);
-    }
-    for (const auto& bin : outcome.plan.bins) {
-        std::vector<int32_t> group;
-        for (int32_t k : bin)
-            group.push_back(items.index[static_cast<size_t>(k)]);
-        groups.push_back(std::move(group));
-        sums.push_back(sumOf(items, bin));
-    }
-    // Refunds, largest first, each into the group whose excess it fits most tightly.
-    std::stable_sort(refunds.begin(), refunds.end(), [&](int32_t a, int32_t b) {
-        return amounts[static_cast<size_t>(a)] < amounts[static_cast<size_t>(b)];
-    });
-    for (int32_t r : refunds) {
-        const int64_t size = -amounts[static_cast<size_t>(r)];
-        size_t fit = groups.size();
-        for (size_t g = 0; g < groups.size(); ++g) {
-            const int64_t room = sums[g] - goal;
-            if (room >= size && (fit == groups.size() || room < sums[fit] - goal)) fit = g;
-        }
-        if (fit == groups.size()) continue;
-        groups[fit].push_back(r);
-        sums[fit] -= size;
-    }
-    std::vector<size_t> order(groups.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    for (auto& group : groups)
-        std::sort(group.begin(), group.end());
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        if (sums[a] != sums[b]) return sums[a] < sums[b];
-        return groups[a].front() < groups[b].front();
-    });
-    for (size_t g : order) {
-        plan.groups.push_back(groups[g]);
-        plan.totalExcess += sums[g] - goal;
-    }
+    AmountBins bins = binsOfAmounts(amounts, large, items, outcome.plan);
+    placeRefunds(amounts, goal, refunds, bins);
+    orderInto(plan, std::move(bins), goal);
     plan.upperBound = static_cast<int64_t>(large.size()) + outcome.bound;
     plan.provenOptimal = outcome.proven;
-    // Which refunds join which group is placed, not searched, so the excess is proven least only
+    // Which refunds join which bin is placed, not searched, so the excess is proven least only
     // when there is none left to lower or no refund to lower it with.
     plan.leastExcessProven = outcome.excessProven && (refunds.empty() || plan.totalExcess == 0);
     return plan;

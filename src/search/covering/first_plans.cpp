@@ -183,13 +183,12 @@ void refillBins(const Items& items, ItemPlan& plan) {
     recountExcess(items, plan);
 }
 
-
-// Returns bins bins, each headed by one of the bins largest items and completed by the smallest
-// item left that closes its gap, or by the largest left while none does; the items left over
-// join no bin. A start for the chains that does not lean on an earlier plan.
-ItemPlan headsFirst(const Items& items, int64_t bins) {
+// Returns binCount bins, each headed by one of the binCount largest items and completed by the
+// smallest item left that closes its gap, or by the largest left while none does; the items left
+// over join no bin. A start for the chains that does not lean on an earlier plan.
+ItemPlan headsFirst(const Items& items, int64_t binCount) {
     const size_t n = items.value.size();
-    const size_t k = std::min(n, static_cast<size_t>(bins));
+    const size_t k = std::min(n, static_cast<size_t>(binCount));
     std::vector<char> used(n, 0);
     ItemPlan plan;
     for (size_t head = 0; head < k; ++head) {

@@ -21,7 +21,7 @@ ItemPlan twoThirds(const Items& items);
 // Lowers the excess of the plan's bins by refilling each from its items and the free ones.
 void refillBins(const Items& items, ItemPlan& plan);
 
-// Returns bins bins, each headed by one of the largest items and completed while items last.
-ItemPlan headsFirst(const Items& items, int64_t bins);
+// Returns binCount bins, each headed by one of the largest items and completed while items last.
+ItemPlan headsFirst(const Items& items, int64_t binCount);
 
 }  // namespace covering

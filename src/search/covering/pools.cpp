@@ -27,12 +27,12 @@ constexpr int32_t kPoolFailures = 300;
 // Improves the plan a few bins at a time: a handful of its bins and the items no bin holds form
 // a pool, and the exact search rebuilds the pool with one bin more or, failing that, the same
 // bins with less excess. Stops at the bound or when the steps are spent.
-void improveByPools(const Items& items, ItemPlan& plan, int64_t bound, int64_t steps) {
+void improveByPools(const Items& items, ItemPlan& plan, int64_t bound, int64_t stepLimit) {
     const size_t n = items.value.size();
     Choices choices;
     int64_t spent = 0;
     int32_t failures = 0;  // pools in a row that did not improve
-    while (spent < steps && !plan.bins.empty()) {
+    while (spent < stepLimit && !plan.bins.empty()) {
         const bool wantMore = static_cast<int64_t>(plan.bins.size()) < bound;
         if (!wantMore && plan.excess == 0) return;
         std::vector<char> used(n, 0);
@@ -96,9 +96,9 @@ void improveByPools(const Items& items, ItemPlan& plan, int64_t bound, int64_t s
         }
         const Types types = typesOf(sub.value);
         ExactSearch search(types, items.goal, kPoolSearchSteps);
-        const int64_t bins = static_cast<int64_t>(pool.size());
+        const int64_t poolBins = static_cast<int64_t>(pool.size());
         const bool improved =
-            wantMore ? search.run(bins + 1, INT64_MAX) : search.run(bins, poolExcess - 1);
+            wantMore ? search.run(poolBins + 1, INT64_MAX) : search.run(poolBins, poolExcess - 1);
         // The pool's set-up counts as well, so that pools that fail at once still use up steps.
         spent += search.steps() + static_cast<int64_t>(n + plan.bins.size());
         if (!improved) {

@@ -9,6 +9,6 @@
 namespace covering {
 
 // Improves the plan, to one bin more or else less excess, by rebuilding a few bins at a time.
-void improveByPools(const Items& items, ItemPlan& plan, int64_t bound, int64_t steps);
+void improveByPools(const Items& items, ItemPlan& plan, int64_t bound, int64_t stepLimit);
 
 }  // namespace covering

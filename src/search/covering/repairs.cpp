@@ -15,7 +15,7 @@ namespace covering {
 namespace {
 
 // The bins of a fixed number while rebalancing or chains of swaps repair them.
-struct ChainBins {
+struct FixedBins {
     std::vector<std::vector<int32_t>> members;
     std::vector<int64_t> sums;
 
@@ -28,13 +28,14 @@ struct ChainBins {
     }
 };
 
-// Returns bins bins in which the bins of the start keep their items and the items it leaves out
-// go one by one, largest first, to the lowest bin; adds the cost of that to steps.
-ChainBins spreadStart(const Items& items, const ItemPlan& start, size_t bins, int64_t& steps) {
+// Returns binCount bins in which the bins of the start keep their items and the items it leaves out
+// go one by one, largest first, to the lowest bin; adds the cost of that to stepsSpent.
+FixedBins spreadStart(const Items& items, const ItemPlan& start, size_t binCount,
+                      int64_t& stepsSpent) {
     const size_t n = items.value.size();
-    ChainBins state{std::vector<std::vector<int32_t>>(bins), std::vector<int64_t>(bins, 0)};
+    FixedBins state{std::vector<std::vector<int32_t>>(binCount), std::vector<int64_t>(binCount, 0)};
     std::vector<char> placed(n, 0);
-    for (size_t b = 0; b < start.bins.size() && b < bins; ++b) {
+    for (size_t b = 0; b < start.bins.size() && b < binCount; ++b) {
         state.members[b] = start.bins[b];
         state.sums[b] = sumOf(items, start.bins[b]);
         for (int32_t item : start.bins[b])
@@ -47,7 +48,7 @@ ChainBins spreadStart(const Items& items, const ItemPlan& start, size_t bins, in
         state.members[low].push_back(static_cast<int32_t>(item));
         state.sums[low] += items.value[item];
     }
-    steps += static_cast<int64_t>(n * bins / 64 + 1);
+    stepsSpent += static_cast<int64_t>(n * binCount / 64 + 1);
     return state;
 }
 
@@ -113,25 +114,25 @@ ItemPlan settleBins(const Items& items, std::vector<std::vector<int32_t>> member
 
 }  // namespace
 
-// Looks for bins bins (more than the start has) that each reach the goal: the bins of the
+// Looks for binCount bins (more than the start has) that each reach the goal: the bins of the
 // start keep their items, the items it leaves out go one by one, largest first, to the lowest
 // bin, and then the lowest bin is split anew with the partner that lowers the shortfall cost
 // most, or raises it least, while a few recent partners rest. Returns the bins with what each
 // can spare taken out again, or an empty plan when no partner is left or the steps run out;
-// adds the splits it weighed to steps.
-ItemPlan coverWithBins(const Items& items, const ItemPlan& start, int64_t bins, int64_t stepLimit,
-                       int64_t& steps) {
-    const size_t k = static_cast<size_t>(bins);
+// adds the splits it weighed to stepsSpent.
+ItemPlan coverWithBins(const Items& items, const ItemPlan& start, int64_t binCount,
+                       int64_t stepLimit, int64_t& stepsSpent) {
+    const size_t k = static_cast<size_t>(binCount);
     const int64_t goal = items.goal;
-    ChainBins state = spreadStart(items, start, k, steps);
+    FixedBins state = spreadStart(items, start, k, stepsSpent);
     std::vector<std::vector<int32_t>>& members = state.members;
     std::vector<int64_t>& sums = state.sums;
     std::vector<int64_t> values;
     // A bin that has just been rebalanced may not be a partner again for a few rounds, so that
     // a round that lowers no cost still leads somewhere new instead of back.
     std::vector<int64_t> tabuUntil(k, 0);
-    const int64_t tenure = std::min<int64_t>(bins / 3 + 1, 7);
-    for (int64_t round = 0; steps < stepLimit; ++round) {
+    const int64_t tenure = std::min<int64_t>(binCount / 3 + 1, 7);
+    for (int64_t round = 0; stepsSpent < stepLimit; ++round) {
         size_t low = k;
         for (size_t b = 0; b < k; ++b)
             if (sums[b] < goal && (low == k || sums[b] < sums[low])) low = b;
@@ -156,7 +157,7 @@ ItemPlan coverWithBins(const Items& items, const ItemPlan& start, int64_t bins, 
             double after = 0;
             // The same two sums again would change nothing.
             const uint32_t mask = bestSplit(values, total, goal, sums[low], sums[b], first, after);
-            steps += int64_t{1} << (values.size() - 1);
+            stepsSpent += int64_t{1} << (values.size() - 1);
             if (mask == 0) continue;
             const double gain = before - after;
             if (partner == k || gain > bestGain) {
@@ -190,9 +191,9 @@ namespace {
 // for that, and so on, until a bin can spare what it gives. Of all chains the search follows
 // the bins in the order of what they would lack (a shortest-path search, least lack first), so
 // the chain found is the one that asks least of its bins. Returns false, changing nothing,
-// when no chain ends in a bin that can spare; adds the swaps it weighed to steps.
-bool closeByChain(const Items& items, ChainBins& bins, size_t from, int64_t& steps) {
-    const size_t k = bins.sums.size();
+// when no chain ends in a bin that can spare; adds the swaps it weighed to stepsSpent.
+bool closeByChain(const Items& items, FixedBins& fixed, size_t from, int64_t& stepsSpent) {
+    const size_t k = fixed.sums.size();
     const int64_t goal = items.goal;
     constexpr int64_t kNone = INT64_MAX;
     // lack[c]: what bin c would lack after its swap with the bin before it on the chain, which
@@ -201,14 +202,14 @@ bool closeByChain(const Items& items, ChainBins& bins, size_t from, int64_t& ste
     std::vector<size_t> before(k, k);
     std::vector<int32_t> taken(k, -1), given(k, -1);
     std::vector<char> settled(k, 0);
-    lack[from] = goal - bins.sums[from];
+    lack[from] = goal - fixed.sums[from];
     std::vector<int32_t> held;
     size_t end = k;
     while (end == k) {
         size_t b = k;
         for (size_t c = 0; c < k; ++c)
             if (!settled[c] && lack[c] != kNone && (b == k || lack[c] < lack[b])) b = c;
-        steps += static_cast<int64_t>(k / 16 + 1);
+        stepsSpent += static_cast<int64_t>(k / 16 + 1);
         if (b == k) return false;
         settled[b] = 1;
         if (lack[b] <= 0) {
@@ -216,7 +217,7 @@ bool closeByChain(const Items& items, ChainBins& bins, size_t from, int64_t& ste
             break;
         }
         // What b holds once its own swap is made; it may give any of it, or nothing.
-        held = bins.members[b];
+        held = fixed.members[b];
         if (before[b] != k) {
             held.erase(std::find(held.begin(), held.end(), taken[b]));
             if (given[b] >= 0) held.push_back(given[b]);
@@ -224,10 +225,10 @@ bool closeByChain(const Items& items, ChainBins& bins, size_t from, int64_t& ste
         held.push_back(-1);
         for (size_t c = 0; c < k; ++c) {
             if (settled[c]) continue;
-            const int64_t spare = bins.sums[c] - goal;
+            const int64_t spare = fixed.sums[c] - goal;
             for (int32_t x : held) {
                 const int64_t out = x < 0 ? 0 : items.value[static_cast<size_t>(x)];
-                for (int32_t y : bins.members[c]) {
+                for (int32_t y : fixed.members[c]) {
                     const int64_t gain = items.value[static_cast<size_t>(y)] - out;
                     if (gain < lack[b] || gain - spare >= lack[c]) continue;
                     lack[c] = gain - spare;
@@ -236,7 +237,7 @@ bool closeByChain(const Items& items, ChainBins& bins, size_t from, int64_t& ste
                     given[c] = x;
                 }
             }
-            steps += static_cast<int64_t>(held.size() * bins.members[c].size());
+            stepsSpent += static_cast<int64_t>(held.size() * fixed.members[c].size());
         }
     }
     std::vector<size_t> chain;
@@ -247,17 +248,17 @@ bool closeByChain(const Items& items, ChainBins& bins, size_t from, int64_t& ste
         const size_t b = before[c];
         const int32_t y = taken[c];
         const int32_t x = given[c];
-        auto& giver = bins.members[c];
+        auto& giver = fixed.members[c];
         giver.erase(std::find(giver.begin(), giver.end(), y));
-        bins.sums[c] -= items.value[static_cast<size_t>(y)];
-        bins.members[b].push_back(y);
-        bins.sums[b] += items.value[static_cast<size_t>(y)];
+        fixed.sums[c] -= items.value[static_cast<size_t>(y)];
+        fixed.members[b].push_back(y);
+        fixed.sums[b] += items.value[static_cast<size_t>(y)];
         if (x >= 0) {
-            auto& own = bins.members[b];
+            auto& own = fixed.members[b];
             own.erase(std::find(own.begin(), own.end(), x));
-            bins.sums[b] -= items.value[static_cast<size_t>(x)];
+            fixed.sums[b] -= items.value[static_cast<size_t>(x)];
             giver.push_back(x);
-            bins.sums[c] += items.value[static_cast<size_t>(x)];
+            fixed.sums[c] += items.value[static_cast<size_t>(x)];
         }
     }
     return true;
@@ -265,42 +266,43 @@ bool closeByChain(const Items& items, ChainBins& bins, size_t from, int64_t& ste
 
 // Closes chains from the short bins while any closes; stops when every bin reaches the goal,
 // no chain closes or the steps run out.
-void closeChains(const Items& items, ChainBins& bins, int64_t stepLimit, int64_t& steps) {
+void closeChains(const Items& items, FixedBins& fixed, int64_t stepLimit, int64_t& stepsSpent) {
     bool closed = true;
-    while (closed && steps < stepLimit) {
+    while (closed && stepsSpent < stepLimit) {
         closed = false;
-        for (size_t b = 0; b < bins.sums.size() && steps < stepLimit; ++b)
-            if (bins.sums[b] < items.goal && closeByChain(items, bins, b, steps)) closed = true;
+        for (size_t b = 0; b < fixed.sums.size() && stepsSpent < stepLimit; ++b)
+            if (fixed.sums[b] < items.goal && closeByChain(items, fixed, b, stepsSpent))
+                closed = true;
     }
 }
 
 }  // namespace
 
-// Looks for bins bins (more than the start has) that each reach the goal, by chains of swaps:
+// Looks for binCount bins (more than the start has) that each reach the goal, by chains of swaps:
 // the bins of the start keep their items, the items it leaves out go one by one, largest
 // first, to the lowest bin, and chains then make good the bins that fall short. When no chain
 // closes, one item of a short bin changes places with one of another bin at random, and the
 // chains run again; the change stays when the bins lack no more than before (an iterated local
 // search). Returns the bins with what each can spare taken out again, or an empty plan when the
-// steps run out first; adds the steps it took to steps.
-ItemPlan coverByChains(const Items& items, const ItemPlan& start, int64_t bins, int64_t stepLimit,
-                       int64_t& steps, Choices& choices) {
+// steps run out first; adds the steps it took to stepsSpent.
+ItemPlan coverByChains(const Items& items, const ItemPlan& start, int64_t binCount,
+                       int64_t stepLimit, int64_t& stepsSpent, Choices& choices) {
     const size_t n = items.value.size();
-    const size_t k = static_cast<size_t>(bins);
+    const size_t k = static_cast<size_t>(binCount);
     const int64_t goal = items.goal;
-    ChainBins state = spreadStart(items, start, k, steps);
-    closeChains(items, state, stepLimit, steps);
+    FixedBins state = spreadStart(items, start, k, stepsSpent);
+    closeChains(items, state, stepLimit, stepsSpent);
     int64_t lack = state.shortfall(goal);
     std::vector<size_t> shortBins;
-    while (lack > 0 && steps < stepLimit) {
-        steps += static_cast<int64_t>(n / 8 + 1);
+    while (lack > 0 && stepsSpent < stepLimit) {
+        stepsSpent += static_cast<int64_t>(n / 8 + 1);
         shortBins.clear();
         for (size_t b = 0; b < k; ++b)
             if (state.sums[b] < goal) shortBins.push_back(b);
         const size_t b = shortBins[choices.below(shortBins.size())];
         const size_t c = choices.below(k);
         if (c == b || state.members[b].empty() || state.members[c].empty()) continue;
-        ChainBins saved = state;
+        FixedBins saved = state;
         int32_t& x = state.members[b][choices.below(state.members[b].size())];
         int32_t& y = state.members[c][choices.below(state.members[c].size())];
         const int64_t change =
@@ -308,7 +310,7 @@ ItemPlan coverByChains(const Items& items, const ItemPlan& start, int64_t bins, 
         std::swap(x, y);
         state.sums[b] += change;
         state.sums[c] -= change;
-        closeChains(items, state, stepLimit, steps);
+        closeChains(items, state, stepLimit, stepsSpent);
         const int64_t now = state.shortfall(goal);
         if (now <= lack)
             lack = now;

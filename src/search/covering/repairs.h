@@ -9,12 +9,12 @@
 
 namespace covering {
 
-// Returns bins bins that each reach the goal, found by rebalancing two at a time, or none.
-ItemPlan coverWithBins(const Items& items, const ItemPlan& start, int64_t bins, int64_t stepLimit,
-                       int64_t& steps);
+// Returns binCount bins that each reach the goal, found by rebalancing two at a time, or none.
+ItemPlan coverWithBins(const Items& items, const ItemPlan& start, int64_t binCount,
+                       int64_t stepLimit, int64_t& stepsSpent);
 
-// Returns bins bins that each reach the goal, found by chains of swaps, or none.
-ItemPlan coverByChains(const Items& items, const ItemPlan& start, int64_t bins, int64_t stepLimit,
-                       int64_t& steps, Choices& choices);
+// Returns binCount bins that each reach the goal, found by chains of swaps, or none.
+ItemPlan coverByChains(const Items& items, const ItemPlan& start, int64_t binCount,
+                       int64_t stepLimit, int64_t& stepsSpent, Choices& choices);
 
 }  // namespace covering
