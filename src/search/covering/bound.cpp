@@ -1,7 +1,11 @@
+// The upper bounds of the most-bundles planner: the bound from the count and the pairs, and the
+// bound of the configuration linear program, solved by a revised simplex method on rounded
+// types whose columns come from a pricing table (a knapsack over the goal).
 #include "search/covering/bound.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <utility>
 
@@ -19,6 +23,18 @@ constexpr int64_t kMaxPricingCells = int64_t{3} << 20;
 
 // How far the prices of the linear-programming bound are drawn toward the best ones so far.
 constexpr double kSmoothing = 0.7;
+
+// The cost of a bin that the pricing table cannot make: no bin at all.
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// A price or a cost this close to a threshold counts as on it.
+constexpr double kEps = 1e-9;
+
+// A bound this close below a whole number is that number: the rounding error of the prices.
+constexpr double kFloorTolerance = 1e-7;
+
+// Bounds at or above this are no bound: a double this large does not fit a count.
+constexpr double kLargestBound = 9e18;
 
 // Returns the largest number of disjoint pairs whose sums reach the goal (values largest first):
 // the smallest value is paired with the largest while any pair is possible.
@@ -62,8 +78,7 @@ std::pair<double, std::vector<int32_t>> priceCover(const Types& types, int64_t g
     for (size_t t = 0; t < types.value.size(); ++t)
         for (int32_t c = 0; c < types.count[t]; ++c)
             unitType.push_back(static_cast<int32_t>(t));
-    constexpr double kInf = 1e300;
-    std::vector<double> cost(sums, kInf);
+    std::vector<double> cost(sums, kInfinity);
     const size_t stride = (sums + 63) / 64;
     // took: the unit lowered the cost of a sum below the target; capFrom: the sum from which
     // the unit last lowered the cost of the target itself, or -1.
@@ -76,7 +91,7 @@ std::pair<double, std::vector<int32_t>> priceCover(const Types& types, int64_t g
         const int64_t w = ceilDiv(types.value[t], scale);
         const double p = price[t];
         for (int64_t s = std::min(top, target - 1); s >= 0; --s) {
-            if (cost[static_cast<size_t>(s)] >= kInf) continue;
+            if (cost[static_cast<size_t>(s)] >= kInfinity) continue;
             const int64_t to = std::min(target, s + w);
             const double c = cost[static_cast<size_t>(s)] + p;
             if (c < cost[static_cast<size_t>(to)]) {
@@ -90,7 +105,7 @@ std::pair<double, std::vector<int32_t>> priceCover(const Types& types, int64_t g
         top = std::min(target, top + w);
     }
     std::vector<int32_t> bin(types.value.size(), 0);
-    if (cost[static_cast<size_t>(target)] >= kInf) return {kInf, bin};
+    if (cost[static_cast<size_t>(target)] >= kInfinity) return {kInfinity, bin};
     // Walk back from the last unit: a unit that lowered the cost of the current sum is in the
     // cheapest bin for it, and the sum before it is where it came from.
     int64_t s = target;
@@ -134,18 +149,19 @@ int64_t boundScale(const Types& exactTypes, int64_t goal, size_t maxTypes) {
     return scale;
 }
 
-// The bound of the configuration linear program: any prices with every bin costing at least 1
-// bound the number of bins by the total price (Farley). The revised simplex method starts from
-// the seed bins (the plan's own) and takes further bins from the pricing table; every round's
-// prices, scaled so the cheapest bin costs 1, give a valid bound whether or not the method has
-// finished. Works on at most maxTypes types and about maxWork cells in all; stops once the
-// bound is down to enough; returns INT64_MAX when the pricing table would be too large.
-int64_t linearBound(const Types& exactTypes, int64_t goal,
-                    const std::vector<std::vector<int32_t>>& exactSeeds, int64_t rounds,
-                    int64_t enough, size_t maxTypes, int64_t maxWork) {
-    const int64_t scale = boundScale(exactTypes, goal, maxTypes);
+namespace {
+
+// The types rounded up to multiples of a unit: equal rounded values become one type.
+struct RoundedTypes {
     Types types;
-    std::vector<size_t> typeOf(exactTypes.value.size());
+    std::vector<size_t> typeOf;  // for each exact type, its rounded one
+};
+
+// Returns the types with values rounded up to multiples of scale.
+RoundedTypes roundTypes(const Types& exactTypes, int64_t scale) {
+    RoundedTypes rounded;
+    Types& types = rounded.types;
+    rounded.typeOf.resize(exactTypes.value.size());
     for (size_t t = 0; t < exactTypes.value.size(); ++t) {
         const int64_t r = ceilDiv(exactTypes.value[t], scale) * scale;
         if (types.value.empty() || types.value.back() != r) {
@@ -153,18 +169,217 @@ int64_t linearBound(const Types& exactTypes, int64_t goal,
             types.count.push_back(0);
         }
         types.count.back() += exactTypes.count[t];
-        typeOf[t] = types.value.size() - 1;
+        rounded.typeOf[t] = types.value.size() - 1;
     }
+    return rounded;
+}
+
+// Returns the seed bins (counts per exact type) as counts per rounded type.
+std::vector<std::vector<int32_t>> roundSeeds(const RoundedTypes& rounded,
+                                             const std::vector<std::vector<int32_t>>& exactSeeds) {
     std::vector<std::vector<int32_t>> seeds;
     for (const auto& exact : exactSeeds) {
-        std::vector<int32_t> seed(types.value.size(), 0);
+        std::vector<int32_t> seed(rounded.types.value.size(), 0);
         for (size_t t = 0; t < exact.size(); ++t)
-            seed[typeOf[t]] += exact[t];
+            seed[rounded.typeOf[t]] += exact[t];
         seeds.push_back(std::move(seed));
     }
-    const size_t m = types.value.size();
+    return seeds;
+}
+
+// Description: the configuration linear program of the bins, max sum of x_p subject to
+// sum_p a_tp x_p <= count_t over the bins p (a_tp items of type t), by the revised simplex
+// method. It starts from the slacks, takes the seed bins first and then the cheapest bin of the
+// pricing table; at every price that it prices, the total price over the cheapest bin's cost is
+// a valid bound (Farley), so it may stop at any round.
+// Usage: BoundSimplex lp(types, goal, scale, seeds); lp.solve(rounds, enough) is the bound.
+// Time: per round O(m^2) for the basis and O(units * goal / scale) for the pricing table.
+class BoundSimplex {
+  public:
+    BoundSimplex(const Types& types, int64_t goal, int64_t scale,
+                 std::vector<std::vector<int32_t>> seeds)
+        : types_(types),
+          goal_(goal),
+          scale_(scale),
+          m_(types.value.size()),
+          seeds_(std::move(seeds)),
+          binRow_(m_, 0),
+          inverse_(m_ * m_, 0.0),
+          solution_(m_),
+          price_(m_),
+          direction_(m_) {
+        for (size_t i = 0; i < m_; ++i) {
+            inverse_[i * m_ + i] = 1.0;
+            solution_[i] = types_.count[i];
+        }
+    }
+
+    // Returns the least bound met within the rounds, or once it is down to enough; INT64_MAX
+    // when none was met.
+    int64_t solve(int64_t rounds, int64_t enough) {
+        for (int64_t round = 0; round < rounds; ++round) {
+            computePrices();
+            std::vector<double> entering;
+            bool enteringIsBin = false;
+            if (!chooseEntering(entering, enteringIsBin, enough)) break;
+            if (!pivot(entering, enteringIsBin)) break;
+        }
+        return best_;
+    }
+
+  private:
+    // Sets the prices (the duals) from the basis: the sum of the inverse's rows of the bins.
+    void computePrices() {
+        for (size_t j = 0; j < m_; ++j) {
+            double y = 0;
+            for (size_t i = 0; i < m_; ++i)
+                if (binRow_[i]) y += inverse_[i * m_ + j];
+            price_[j] = y;
+        }
+    }
+
+    // Returns the cost of the bin (counts per type) at the current prices.
+    double costOf(const std::vector<int32_t>& bin) const {
+        double c = 0;
+        for (size_t j = 0; j < m_; ++j)
+            c += price_[j] * bin[j];
+        return c;
+    }
+
+    // Sets the entering column: a slack with a negative price, a seed bin that pays, or the
+    // cheapest bin of the pricing table when it costs less than 1. Returns false when none
+    // enters: the prices are optimal, or the bound is down to enough.
+    bool chooseEntering(std::vector<double>& entering, bool& enteringIsBin, int64_t enough) {
+        entering.assign(m_, 0.0);
+        for (size_t j = 0; j < m_; ++j)
+            if (price_[j] < -kEps) {
+                entering[j] = 1.0;
+                enteringIsBin = false;
+                return true;
+            }
+        std::vector<int32_t> bin;
+        while (nextSeed_ < seeds_.size() && bin.empty()) {
+            const auto& seed = seeds_[nextSeed_++];
+            if (costOf(seed) < 1 - kEps) bin = seed;
+        }
+        if (bin.empty() && !cheapestPayingBin(bin, enough)) return false;
+        if (bin.empty()) return false;  // no bin pays at the plain prices: they are optimal
+        for (size_t j = 0; j < m_; ++j)
+            entering[j] = bin[j];
+        enteringIsBin = true;
+        return true;
+    }
+
+    // Prices the bins at the plain prices (negatives as 0) drawn toward the best so far, then at
+    // the plain prices alone, recording the bound of each; sets bin to the first cheapest bin that
+    // pays at the plain prices. Returns false when the bound is down to enough. The smoothing
+    // (after Wentges) matters: the plain prices of a degenerate basis leave many types free, so
+    // the cheapest bin costs nothing and no bound comes out of them.
+    bool cheapestPayingBin(std::vector<int32_t>& bin, int64_t enough) {
+        std::vector<double> clamped(m_);
+        for (size_t j = 0; j < m_; ++j)
+            clamped[j] = std::max(0.0, price_[j]);
+        std::vector<double> probe(m_);
+        for (int attempt = 0; attempt < 2 && bin.empty(); ++attempt) {
+            const double keep = attempt == 0 && !center_.empty() ? kSmoothing : 0.0;
+            for (size_t j = 0; j < m_; ++j)
+                probe[j] = keep * (center_.empty() ? 0.0 : center_[j]) + (1 - keep) * clamped[j];
+            auto [cheapest, cover] = priceCover(types_, goal_, scale_, probe);
+            if (cheapest > kEps && cheapest < kInfinity) {
+                recordBound(probe, cheapest);
+                if (best_ <= enough) return false;
+            }
+            if (costOf(cover) < 1 - kEps) bin = std::move(cover);
+        }
+        return true;
+    }
+
+    // Records the bound of the prices probe whose cheapest bin costs cheapest, and keeps them,
+    // scaled so that bin costs 1, as the center when their bound is the least so far.
+    void recordBound(const std::vector<double>& probe, double cheapest) {
+        double totalPrice = 0;
+        for (size_t j = 0; j < m_; ++j)
+            totalPrice += probe[j] * types_.count[j];
+        const double value = totalPrice / cheapest;
+        if (center_.empty() || value < centerValue_) {
+            centerValue_ = value;
+            center_ = probe;
+            for (double& y : center_)
+                y /= cheapest;
+        }
+        const double bound = std::floor(value + kFloorTolerance);
+        if (bound < kLargestBound) best_ = std::min(best_, static_cast<int64_t>(bound));
+    }
+
+    // Brings the entering column into the basis in place of the row of the ratio test; returns
+    // false when no row limits it.
+    bool pivot(const std::vector<double>& entering, bool enteringIsBin) {
+        for (size_t i = 0; i < m_; ++i) {
+            double d = 0;
+            for (size_t j = 0; j < m_; ++j)
+                d += inverse_[i * m_ + j] * entering[j];
+            direction_[i] = d;
+        }
+        size_t leave = m_;
+        double ratio = 0;
+        for (size_t i = 0; i < m_; ++i) {
+            if (direction_[i] <= kEps) continue;
+            const double r = std::max(0.0, solution_[i]) / direction_[i];
+            if (leave == m_ || r < ratio - kEps ||
+                (r <= ratio + kEps && direction_[i] > direction_[leave])) {
+                leave = i;
+                ratio = r;
+            }
+        }
+        if (leave == m_) return false;
+        eliminate(leave, ratio);
+        binRow_[leave] = enteringIsBin ? 1 : 0;
+        return true;
+    }
+
+    // Divides the row leave of the inverse by its pivot and clears the direction from the others.
+    void eliminate(size_t leave, double ratio) {
+        const double pivotValue = direction_[leave];
+        for (size_t j = 0; j < m_; ++j)
+            inverse_[leave * m_ + j] /= pivotValue;
+        solution_[leave] = ratio;
+        for (size_t i = 0; i < m_; ++i) {
+            if (i == leave || direction_[i] == 0) continue;
+            const double f = direction_[i];
+            for (size_t j = 0; j < m_; ++j)
+                inverse_[i * m_ + j] -= f * inverse_[leave * m_ + j];
+            solution_[i] -= f * ratio;
+        }
+    }
+
+    const Types& types_;  // the rounded types
+    int64_t goal_;
+    int64_t scale_;
+    size_t m_;  // the rows: one per type
+    std::vector<std::vector<int32_t>> seeds_;
+    size_t nextSeed_ = 0;
+    std::vector<char> binRow_;      // per row: its basic variable is a bin, not a slack
+    std::vector<double> inverse_;   // the basis inverse, m_ by m_, row by row
+    std::vector<double> solution_;  // the values of the basic variables
+    std::vector<double> price_;
+    std::vector<double> direction_;  // the inverse times the entering column
+    std::vector<double> center_;     // the prices of the least bound, the cheapest bin at 1
+    double centerValue_ = 0;
+    int64_t best_ = INT64_MAX;
+};
+
+}  // namespace
+
+// Works on at most maxTypes types and about maxWork cells in all; stops once the bound is down
+// to enough; returns INT64_MAX when the pricing table would be too large.
+int64_t linearBound(const Types& exactTypes, int64_t goal,
+                    const std::vector<std::vector<int32_t>>& exactSeeds, int64_t rounds,
+                    int64_t enough, size_t maxTypes, int64_t maxWork) {
+    const int64_t scale = boundScale(exactTypes, goal, maxTypes);
+    const RoundedTypes rounded = roundTypes(exactTypes, scale);
+    const size_t m = rounded.types.value.size();
     int64_t units = 0;
-    for (int32_t c : types.count)
+    for (int32_t c : rounded.types.count)
         units += c;
     const int64_t target = ceilDiv(goal, scale);
     if (units * target > kMaxPricingCells || m == 0) return INT64_MAX;
@@ -172,124 +387,8 @@ int64_t linearBound(const Types& exactTypes, int64_t goal,
     // types in the basis update; long lists get fewer rounds so that the bound stays cheap.
     const int64_t perRound = static_cast<int64_t>(m * m) + units * target;
     rounds = std::min(rounds, std::max<int64_t>(1, maxWork / perRound));
-
-    // basis[i]: the variable of row i, -1 - t for the slack of type t, else a column number.
-    std::vector<std::vector<int32_t>> columns;
-    std::vector<int64_t> basis(m);
-    std::vector<double> inverse(m * m, 0.0);
-    std::vector<double> solution(m);
-    for (size_t i = 0; i < m; ++i) {
-        basis[i] = -1 - static_cast<int64_t>(i);
-        inverse[i * m + i] = 1.0;
-        solution[i] = types.count[i];
-    }
-    int64_t best = INT64_MAX;
-    std::vector<double> price(m);
-    std::vector<double> direction(m);
-    size_t nextSeed = 0;
-    constexpr double kEps = 1e-9;
-    // center: the prices of the best bound so far, scaled so the cheapest bin costs 1.
-    std::vector<double> center;
-    double centerValue = 0;
-    for (int64_t round = 0; round < rounds; ++round) {
-        for (size_t j = 0; j < m; ++j) {
-            double y = 0;
-            for (size_t i = 0; i < m; ++i)
-                if (basis[i] >= 0) y += inverse[i * m + j];
-            price[j] = y;
-        }
-        // The entering variable: a slack with a negative price, a seed bin that pays, or the
-        // cheapest bin when it costs less than 1.
-        std::vector<double> entering(m, 0.0);
-        int64_t enteringVar = 0;
-        size_t negative = m;
-        for (size_t j = 0; j < m && negative == m; ++j)
-            if (price[j] < -kEps) negative = j;
-        std::vector<int32_t> bin;
-        while (negative == m && nextSeed < seeds.size() && bin.empty()) {
-            const auto& seed = seeds[nextSeed++];
-            double c = 0;
-            for (size_t j = 0; j < m; ++j)
-                c += price[j] * seed[j];
-            if (c < 1 - kEps) bin = seed;
-        }
-        if (negative < m) {
-            entering[negative] = 1.0;
-            enteringVar = -1 - static_cast<int64_t>(negative);
-        } else {
-            if (bin.empty()) {
-                std::vector<double> clamped(m);
-                for (size_t j = 0; j < m; ++j)
-                    clamped[j] = std::max(0.0, price[j]);
-                // Prices drawn toward the best ones so far (smoothing, after Wentges): the
-                // plain prices of a degenerate basis leave many types free, so the cheapest bin
-                // costs nothing and no bound comes out of them.
-                std::vector<double> probe(m);
-                for (int attempt = 0; attempt < 2 && bin.empty(); ++attempt) {
-                    const double keep = attempt == 0 && !center.empty() ? kSmoothing : 0.0;
-                    for (size_t j = 0; j < m; ++j)
-                        probe[j] =
-                            keep * (center.empty() ? 0.0 : center[j]) + (1 - keep) * clamped[j];
-                    auto [cheapest, cover] = priceCover(types, goal, scale, probe);
-                    if (cheapest > kEps && cheapest < 1e299) {
-                        double totalPrice = 0;
-                        for (size_t j = 0; j < m; ++j)
-                            totalPrice += probe[j] * types.count[j];
-                        const double value = totalPrice / cheapest;
-                        if (center.empty() || value < centerValue) {
-                            centerValue = value;
-                            center = probe;
-                            for (double& y : center)
-                                y /= cheapest;
-                        }
-                        const double bound = std::floor(value + 1e-7);
-                        if (bound < 9e18) best = std::min(best, static_cast<int64_t>(bound));
-                        if (best <= enough) return best;
-                    }
-                    double c = 0;
-                    for (size_t j = 0; j < m; ++j)
-                        c += price[j] * cover[j];
-                    if (c < 1 - kEps) bin = std::move(cover);
-                }
-                if (bin.empty()) break;  // no bin pays at the plain prices: they are optimal
-            }
-            for (size_t j = 0; j < m; ++j)
-                entering[j] = bin[j];
-            enteringVar = static_cast<int64_t>(columns.size());
-            columns.push_back(bin);
-        }
-        for (size_t i = 0; i < m; ++i) {
-            double d = 0;
-            for (size_t j = 0; j < m; ++j)
-                d += inverse[i * m + j] * entering[j];
-            direction[i] = d;
-        }
-        size_t leave = m;
-        double ratio = 0;
-        for (size_t i = 0; i < m; ++i) {
-            if (direction[i] <= kEps) continue;
-            const double r = std::max(0.0, solution[i]) / direction[i];
-            if (leave == m || r < ratio - kEps ||
-                (r <= ratio + kEps && direction[i] > direction[leave])) {
-                leave = i;
-                ratio = r;
-            }
-        }
-        if (leave == m) break;
-        const double pivot = direction[leave];
-        for (size_t j = 0; j < m; ++j)
-            inverse[leave * m + j] /= pivot;
-        solution[leave] = ratio;
-        for (size_t i = 0; i < m; ++i) {
-            if (i == leave || direction[i] == 0) continue;
-            const double f = direction[i];
-            for (size_t j = 0; j < m; ++j)
-                inverse[i * m + j] -= f * inverse[leave * m + j];
-            solution[i] -= f * ratio;
-        }
-        basis[leave] = enteringVar;
-    }
-    return best;
+    BoundSimplex lp(rounded.types, goal, scale, roundSeeds(rounded, exactSeeds));
+    return lp.solve(rounds, enough);
 }
 
 }  // namespace covering
