@@ -42,101 +42,157 @@ std::vector<std::vector<int32_t>> seedsOf(const Items& items, const Types& types
     return seeds;
 }
 
-ItemOutcome planItems(const Items& items, const CoveringLimits& limits) {
-    ItemOutcome out;
-    const Types types = typesOf(items.value);
+// Returns the count of the plan's bins.
+int64_t countOf(const ItemPlan& plan) {
+    return static_cast<int64_t>(plan.bins.size());
+}
+
+// Returns whether the finer types of the linear-programming bound differ from the coarse ones,
+// so that computing it again on them may lower it.
+bool finerTypesDiffer(const Types& types, int64_t goal) {
+    return boundScale(types, goal, kMaxFineBoundTypes) < boundScale(types, goal, kMaxBoundTypes);
+}
+
+// Returns the best of the three constructions, refilled.
+ItemPlan firstPlan(const Items& items) {
     ItemPlan best = fillLargestFirst(items);
     for (ItemPlan candidate : {largestThenSmallest(items), twoThirds(items)})
         if (better(candidate, best)) best = std::move(candidate);
     refillBins(items, best);
-    const auto count = [&] { return static_cast<int64_t>(best.bins.size()); };
+    return best;
+}
 
-    out.bound = simpleBound(items.value, items.goal);
-    if (count() < out.bound) {
-        out.bound = std::min(out.bound, linearBound(types, items.goal, seedsOf(items, types, best),
-                                                    limits.boundSteps, count()));
-    }
-    // One bin more at a time by rebalancing: it finds plans that the heuristics above miss,
-    // at a fraction of the cost of the exact search.
+// Returns the bound from the count and the pairs, lowered by the linear-programming bound on
+// coarse types where the plan stays below it.
+int64_t coarseBound(const Items& items, const Types& types, const ItemPlan& plan,
+                    const CoveringLimits& limits) {
+    const int64_t bound = simpleBound(items.value, items.goal);
+    if (countOf(plan) >= bound) return bound;
+    return std::min(bound, linearBound(types, items.goal, seedsOf(items, types, plan),
+                                       limits.boundSteps, countOf(plan)));
+}
+
+// Returns the bound lowered by the linear-programming bound on finer types, where the plan
+// stays below it and the finer types differ.
+int64_t fineBound(const Items& items, const Types& types, const ItemPlan& plan,
+                  const CoveringLimits& limits, int64_t bound) {
+    if (countOf(plan) >= bound || !finerTypesDiffer(types, items.goal)) return bound;
+    return std::min(bound,
+                    linearBound(types, items.goal, seedsOf(items, types, plan), limits.boundSteps,
+                                countOf(plan), kMaxFineBoundTypes, kMaxFineBoundWork));
+}
+
+// Grows the plan one bin at a time by rebalancing, while it stays below the bound: it finds
+// plans that the constructions miss, at a fraction of the cost of the exact search.
+void growByRebalancing(const Items& items, const CoveringLimits& limits, int64_t bound,
+                       ItemPlan& best) {
     const int64_t total = std::accumulate(items.value.begin(), items.value.end(), int64_t{0});
+    if (total > INT64_MAX / 4) return;
     int64_t balanceSpent = 0;
-    if (total <= INT64_MAX / 4)
-        while (count() < out.bound && balanceSpent < limits.balanceSteps) {
-            ItemPlan more =
-                coverWithBins(items, best, count() + 1, limits.balanceSteps, balanceSpent);
-            if (more.bins.empty()) break;
-            best = std::move(more);
-        }
-    // Then by chains of swaps, which reach plans that the rebalancing of two bins at a time
-    // cannot.
-    // A chain weighs about one swap per pair of items, so short lists get a share of the steps
-    // in proportion: where no chain closes after that, the searches below do better.
+    while (countOf(best) < bound && balanceSpent < limits.balanceSteps) {
+        ItemPlan more =
+            coverWithBins(items, best, countOf(best) + 1, limits.balanceSteps, balanceSpent);
+        if (more.bins.empty()) break;
+        best = std::move(more);
+    }
+}
+
+// Returns a plan of one bin more by chains of swaps: from the plan itself, then from two fresh
+// starts (the largest items as heads, and no bins at all, so that the items go to the lowest
+// bin one by one), each with a share of the steps left, since a start that leads nowhere often
+// has a neighbour that does; none when no start leads there.
+ItemPlan oneMoreByChains(const Items& items, const ItemPlan& best, int64_t chainLimit,
+                         int64_t& chainSpent, Choices& choices) {
+    const int64_t want = countOf(best) + 1;
+    ItemPlan more;
+    for (int start = 0; start < 3 && more.bins.empty(); ++start) {
+        const int64_t cap = chainSpent + (chainLimit - chainSpent) / (3 - start) + 1;
+        const ItemPlan from = start == 0 ? best : start == 1 ? headsFirst(items, want) : ItemPlan{};
+        more = coverByChains(items, from, want, cap, chainSpent, choices);
+    }
+    return more;
+}
+
+// Grows the plan one bin at a time by chains of swaps, while it stays below the bound: they
+// reach plans that the rebalancing of two bins at a time cannot. A chain weighs about one swap
+// per pair of items, so short lists get a share of the steps in proportion: where no chain
+// closes after that, the searches that follow do better.
+void growByChains(const Items& items, const CoveringLimits& limits, int64_t bound, ItemPlan& best) {
     const int64_t n = static_cast<int64_t>(items.value.size());
     const int64_t chainLimit =
         std::min(limits.chainSteps, std::max(kChainStepsAtLeast, kChainStepsPerPair * n * n));
     Choices choices;
     int64_t chainSpent = 0;
-    while (count() < out.bound && chainSpent < chainLimit) {
-        const int64_t want = count() + 1;
-        // From the plan itself, then from two fresh starts (the largest items as heads, and no
-        // bins at all, so that the items go to the lowest bin one by one), each with a share of
-        // the steps left: a start that leads nowhere often has a neighbour that does.
-        ItemPlan more;
-        for (int start = 0; start < 3 && more.bins.empty(); ++start) {
-            const int64_t cap = chainSpent + (chainLimit - chainSpent) / (3 - start) + 1;
-            const ItemPlan from = start == 0   ? best
-                                  : start == 1 ? headsFirst(items, want)
-                                               : ItemPlan{};
-            more = coverByChains(items, from, want, cap, chainSpent, choices);
-        }
+    while (countOf(best) < bound && chainSpent < chainLimit) {
+        ItemPlan more = oneMoreByChains(items, best, chainLimit, chainSpent, choices);
         if (more.bins.empty()) break;
         best = std::move(more);
     }
-    if (count() < out.bound && boundScale(types, items.goal, kMaxFineBoundTypes) <
-                                   boundScale(types, items.goal, kMaxBoundTypes)) {
-        out.bound = std::min(out.bound, linearBound(types, items.goal, seedsOf(items, types, best),
-                                                    limits.boundSteps, count(), kMaxFineBoundTypes,
-                                                    kMaxFineBoundWork));
-    }
-    out.bound = std::max(out.bound, count());
-    if (count() < out.bound) improveByPools(items, best, out.bound, limits.poolSteps);
+}
 
-    // More bins while the bound leaves room: each success is a plan, an exhausted search without
-    // one proves that no plan has more bins.
+// Returns the plan of the exact search's bins, refilled.
+ItemPlan planOfSearch(const Items& items, const Types& types, const ExactSearch& search) {
+    ItemPlan plan = planFromTypes(items, types, search.found());
+    refillBins(items, plan);
+    return plan;
+}
+
+// Adds bins by the exact search while the bound leaves room: each success is a plan, and a
+// search that ends without one before its steps are spent proves that no plan has more bins,
+// which lowers the bound. Returns whether the plan is proven to have the most bins.
+bool addBinsByExactSearch(const Items& items, const Types& types, const CoveringLimits& limits,
+                          int64_t& bound, ItemPlan& best) {
     ExactSearch search(types, items.goal, limits.searchSteps);
-    bool proven = count() >= out.bound;
+    bool proven = countOf(best) >= bound;
     while (!proven) {
-        const int64_t want = count() + 1;
-        if (search.run(want, INT64_MAX)) {
-            ItemPlan more = planFromTypes(items, types, search.found());
-            refillBins(items, more);
-            best = std::move(more);
-            proven = want >= out.bound;
-        } else {
+        const int64_t want = countOf(best) + 1;
+        if (!search.run(want, INT64_MAX)) {
             if (!search.exhausted()) {
-                out.bound = want - 1;
+                bound = want - 1;
                 proven = true;
             }
             break;
         }
+        best = planOfSearch(items, types, search);
+        proven = want >= bound;
     }
-    // Less excess with the same bins: pools first, then the whole search while steps are left.
-    improveByPools(items, best, count(), limits.poolSteps / 2);
+    return proven;
+}
+
+// Lowers the excess with the same bins: pools first, then the whole exact search while steps
+// are left. Returns whether no plan with as many bins has less excess.
+bool lowerExcess(const Items& items, const Types& types, const CoveringLimits& limits,
+                 ItemPlan& best) {
+    improveByPools(items, best, countOf(best), limits.poolSteps / 2);
     ExactSearch tighten(types, items.goal, limits.excessSteps);
     bool excessProven = best.excess == 0;
     while (!excessProven && !tighten.exhausted()) {
-        if (tighten.run(count(), best.excess - 1)) {
-            ItemPlan tighter = planFromTypes(items, types, tighten.found());
-            refillBins(items, tighter);
-            best = std::move(tighter);
+        if (tighten.run(countOf(best), best.excess - 1)) {
+            best = planOfSearch(items, types, tighten);
             excessProven = best.excess == 0;
         } else if (!tighten.exhausted()) {
             excessProven = true;
         }
     }
+    return excessProven;
+}
+
+// Returns the plan of the items: the first plan, its bound, the repairs that grow it one bin at
+// a time, the bound again on finer types, the pool search, and the exact searches for more
+// bins and for less excess.
+ItemOutcome planItems(const Items& items, const CoveringLimits& limits) {
+    const Types types = typesOf(items.value);
+    ItemOutcome out;
+    ItemPlan best = firstPlan(items);
+    out.bound = coarseBound(items, types, best, limits);
+    growByRebalancing(items, limits, out.bound, best);
+    growByChains(items, limits, out.bound, best);
+    out.bound = std::max(fineBound(items, types, best, limits, out.bound), countOf(best));
+    if (countOf(best) < out.bound) improveByPools(items, best, out.bound, limits.poolSteps);
+    out.proven = addBinsByExactSearch(items, types, limits, out.bound, best);
+    const bool excessProven = lowerExcess(items, types, limits, best);
+    out.excessProven = out.proven && excessProven;
     out.plan = std::move(best);
-    out.proven = proven;
-    out.excessProven = proven && excessProven;
     return out;
 }
 
@@ -269,7 +325,7 @@ int64_t coveringUpperBound(const std::vector<int64_t>& amounts, int64_t goal, in
         const Types types = typesOf(items.value);
         int64_t least =
             std::min(simpleBound(items.value, goal), linearBound(types, goal, {}, boundSteps, -1));
-        if (boundScale(types, goal, kMaxFineBoundTypes) < boundScale(types, goal, kMaxBoundTypes))
+        if (finerTypesDiffer(types, goal))
             least = std::min(least, linearBound(types, goal, {}, boundSteps, -1, kMaxFineBoundTypes,
                                                 kMaxFineBoundWork));
         bound += least;
