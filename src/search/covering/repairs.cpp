@@ -112,6 +112,74 @@ ItemPlan settleBins(const Items& items, std::vector<std::vector<int32_t>> member
     return plan;
 }
 
+// The partner of a rebalancing and the split of the two bins' items.
+struct Rebalance {
+    size_t partner = 0;
+    uint32_t mask = 0;     // the items (the short bin's, then the partner's) the short bin keeps
+    int64_t firstSum = 0;  // the short bin's sum after the split
+};
+
+// Returns the short bin with the lowest sum, or the count of bins when none is short.
+size_t lowestShort(const FixedBins& state, int64_t goal) {
+    const size_t k = state.sums.size();
+    size_t low = k;
+    for (size_t b = 0; b < k; ++b)
+        if (state.sums[b] < goal && (low == k || state.sums[b] < state.sums[low])) low = b;
+    return low;
+}
+
+// Returns the partner of the bin low whose best split lowers the shortfall cost most, or raises
+// it least, among the partners not resting (tabuUntil beyond round) and small enough; partner
+// is the count of bins when there is none. Adds the splits it weighed to stepsSpent.
+Rebalance bestPartner(const Items& items, const FixedBins& state, size_t low,
+                      const std::vector<int64_t>& tabuUntil, int64_t round, int64_t& stepsSpent) {
+    const size_t k = state.sums.size();
+    const int64_t goal = items.goal;
+    Rebalance best{k, 0, 0};
+    double bestGain = 0;
+    std::vector<int64_t> values;
+    for (size_t b = 0; b < k; ++b) {
+        if (b == low || tabuUntil[b] > round ||
+            state.members[low].size() + state.members[b].size() > kMaxBalanceItems)
+            continue;
+        const int64_t total = state.sums[low] + state.sums[b];
+        const double before =
+            shortfallCost(state.sums[low], goal) + shortfallCost(state.sums[b], goal);
+        values.clear();
+        for (size_t side : {low, b})
+            for (int32_t item : state.members[side])
+                values.push_back(items.value[static_cast<size_t>(item)]);
+        if (values.empty()) continue;
+        int64_t first = 0;
+        double after = 0;
+        // The same two sums again would change nothing.
+        const uint32_t mask =
+            bestSplit(values, total, goal, state.sums[low], state.sums[b], first, after);
+        stepsSpent += int64_t{1} << (values.size() - 1);
+        if (mask == 0) continue;
+        const double gain = before - after;
+        if (best.partner == k || gain > bestGain) {
+            bestGain = gain;
+            best = {b, mask, first};
+        }
+    }
+    return best;
+}
+
+// Splits the items of the bin low and of its partner as the rebalancing chose.
+void applySplit(FixedBins& state, size_t low, const Rebalance& split) {
+    auto& members = state.members;
+    std::vector<int32_t> both = members[low];
+    both.insert(both.end(), members[split.partner].begin(), members[split.partner].end());
+    const int64_t total = state.sums[low] + state.sums[split.partner];
+    members[low].clear();
+    members[split.partner].clear();
+    for (size_t i = 0; i < both.size(); ++i)
+        members[((split.mask >> i) & 1) ? low : split.partner].push_back(both[i]);
+    state.sums[low] = split.firstSum;
+    state.sums[split.partner] = total - split.firstSum;
+}
+
 }  // namespace
 
 // Looks for binCount bins (more than the start has) that each reach the goal: the bins of the
@@ -123,131 +191,99 @@ ItemPlan settleBins(const Items& items, std::vector<std::vector<int32_t>> member
 ItemPlan coverWithBins(const Items& items, const ItemPlan& start, int64_t binCount,
                        int64_t stepLimit, int64_t& stepsSpent) {
     const size_t k = static_cast<size_t>(binCount);
-    const int64_t goal = items.goal;
     FixedBins state = spreadStart(items, start, k, stepsSpent);
-    std::vector<std::vector<int32_t>>& members = state.members;
-    std::vector<int64_t>& sums = state.sums;
-    std::vector<int64_t> values;
     // A bin that has just been rebalanced may not be a partner again for a few rounds, so that
     // a round that lowers no cost still leads somewhere new instead of back.
     std::vector<int64_t> tabuUntil(k, 0);
     const int64_t tenure = std::min<int64_t>(binCount / 3 + 1, 7);
     for (int64_t round = 0; stepsSpent < stepLimit; ++round) {
-        size_t low = k;
-        for (size_t b = 0; b < k; ++b)
-            if (sums[b] < goal && (low == k || sums[b] < sums[low])) low = b;
+        const size_t low = lowestShort(state, items.goal);
         if (low == k) break;
-        size_t partner = k;
-        double bestGain = 0;
-        uint32_t bestMask = 0;
-        int64_t bestFirst = 0;
-        for (size_t b = 0; b < k; ++b) {
-            if (b == low || tabuUntil[b] > round ||
-                members[low].size() + members[b].size() > kMaxBalanceItems)
-                continue;
-            const int64_t total = sums[low] + sums[b];
-            const double before = shortfallCost(sums[low], goal) + shortfallCost(sums[b], goal);
-            values.clear();
-            for (int32_t item : members[low])
-                values.push_back(items.value[static_cast<size_t>(item)]);
-            for (int32_t item : members[b])
-                values.push_back(items.value[static_cast<size_t>(item)]);
-            if (values.empty()) continue;
-            int64_t first = 0;
-            double after = 0;
-            // The same two sums again would change nothing.
-            const uint32_t mask = bestSplit(values, total, goal, sums[low], sums[b], first, after);
-            stepsSpent += int64_t{1} << (values.size() - 1);
-            if (mask == 0) continue;
-            const double gain = before - after;
-            if (partner == k || gain > bestGain) {
-                bestGain = gain;
-                partner = b;
-                bestMask = mask;
-                bestFirst = first;
-            }
-        }
-        if (partner == k) break;
-        std::vector<int32_t> both = members[low];
-        both.insert(both.end(), members[partner].begin(), members[partner].end());
-        const int64_t total = sums[low] + sums[partner];
-        members[low].clear();
-        members[partner].clear();
-        for (size_t i = 0; i < both.size(); ++i)
-            members[((bestMask >> i) & 1) ? low : partner].push_back(both[i]);
-        sums[low] = bestFirst;
-        sums[partner] = total - bestFirst;
-        tabuUntil[low] = tabuUntil[partner] = round + 1 + tenure;
+        const Rebalance split = bestPartner(items, state, low, tabuUntil, round, stepsSpent);
+        if (split.partner == k) break;
+        applySplit(state, low, split);
+        tabuUntil[low] = tabuUntil[split.partner] = round + 1 + tenure;
     }
-    for (size_t b = 0; b < k; ++b)
-        if (sums[b] < goal) return {};
-    return settleBins(items, std::move(members));
+    if (lowestShort(state, items.goal) != k) return {};
+    return settleBins(items, std::move(state.members));
 }
 
 namespace {
 
-// Makes good the bin `from`, which is short of the goal, by a chain of swaps: it takes an item
-// of a second bin and may hand one of its own back, the second takes one of a third to make up
-// for that, and so on, until a bin can spare what it gives. Of all chains the search follows
-// the bins in the order of what they would lack (a shortest-path search, least lack first), so
-// the chain found is the one that asks least of its bins. Returns false, changing nothing,
-// when no chain ends in a bin that can spare; adds the swaps it weighed to stepsSpent.
-bool closeByChain(const Items& items, FixedBins& fixed, size_t from, int64_t& stepsSpent) {
-    const size_t k = fixed.sums.size();
-    const int64_t goal = items.goal;
-    constexpr int64_t kNone = INT64_MAX;
+// The search for a chain of swaps from one short bin: a shortest-path search over the bins,
+// least lack first.
+struct ChainSearch {
     // lack[c]: what bin c would lack after its swap with the bin before it on the chain, which
-    // takes taken[c] from it and gives it given[c] (or nothing, -1).
-    std::vector<int64_t> lack(k, kNone);
-    std::vector<size_t> before(k, k);
-    std::vector<int32_t> taken(k, -1), given(k, -1);
-    std::vector<char> settled(k, 0);
-    lack[from] = goal - fixed.sums[from];
-    std::vector<int32_t> held;
-    size_t end = k;
-    while (end == k) {
+    // takes taken[c] from it and gives it given[c] (or nothing, -1); kNone while no chain
+    // reaches c.
+    static constexpr int64_t kNone = INT64_MAX;
+    std::vector<int64_t> lack;
+    std::vector<size_t> before;
+    std::vector<int32_t> taken, given;
+    std::vector<char> settled;  // the bins whose least lack is known
+
+    ChainSearch(size_t k, size_t from, int64_t fromLack)
+        : lack(k, kNone), before(k, k), taken(k, -1), given(k, -1), settled(k, 0) {
+        lack[from] = fromLack;
+    }
+
+    // Returns the unsettled bin of least lack that a chain reaches, or the count of bins.
+    size_t nearest() const {
+        const size_t k = lack.size();
         size_t b = k;
         for (size_t c = 0; c < k; ++c)
             if (!settled[c] && lack[c] != kNone && (b == k || lack[c] < lack[b])) b = c;
-        stepsSpent += static_cast<int64_t>(k / 16 + 1);
-        if (b == k) return false;
-        settled[b] = 1;
-        if (lack[b] <= 0) {
-            end = b;
-            break;
-        }
-        // What b holds once its own swap is made; it may give any of it, or nothing.
-        held = fixed.members[b];
-        if (before[b] != k) {
-            held.erase(std::find(held.begin(), held.end(), taken[b]));
-            if (given[b] >= 0) held.push_back(given[b]);
-        }
-        held.push_back(-1);
-        for (size_t c = 0; c < k; ++c) {
-            if (settled[c]) continue;
-            const int64_t spare = fixed.sums[c] - goal;
-            for (int32_t x : held) {
-                const int64_t out = x < 0 ? 0 : items.value[static_cast<size_t>(x)];
-                for (int32_t y : fixed.members[c]) {
-                    const int64_t gain = items.value[static_cast<size_t>(y)] - out;
-                    if (gain < lack[b] || gain - spare >= lack[c]) continue;
-                    lack[c] = gain - spare;
-                    before[c] = b;
-                    taken[c] = y;
-                    given[c] = x;
-                }
-            }
-            stepsSpent += static_cast<int64_t>(held.size() * fixed.members[c].size());
-        }
+        return b;
     }
+};
+
+// Returns what bin b holds once its own swap is made, and -1 for giving nothing: what it may
+// give the next bin on the chain.
+std::vector<int32_t> heldAfterSwap(const FixedBins& fixed, const ChainSearch& search, size_t b) {
+    std::vector<int32_t> held = fixed.members[b];
+    if (search.before[b] != fixed.sums.size()) {
+        held.erase(std::find(held.begin(), held.end(), search.taken[b]));
+        if (search.given[b] >= 0) held.push_back(search.given[b]);
+    }
+    held.push_back(-1);
+    return held;
+}
+
+// Extends the chains through the settled bin b to every unsettled bin: the swap of one of b's
+// held items with one of theirs that makes good b's lack and leaves them lacking least. Adds
+// the swaps it weighed to stepsSpent.
+void extendFrom(const Items& items, const FixedBins& fixed, size_t b, ChainSearch& search,
+                int64_t& stepsSpent) {
+    const std::vector<int32_t> held = heldAfterSwap(fixed, search, b);
+    for (size_t c = 0; c < fixed.sums.size(); ++c) {
+        if (search.settled[c]) continue;
+        const int64_t spare = fixed.sums[c] - items.goal;
+        for (int32_t x : held) {
+            const int64_t out = x < 0 ? 0 : items.value[static_cast<size_t>(x)];
+            for (int32_t y : fixed.members[c]) {
+                const int64_t gain = items.value[static_cast<size_t>(y)] - out;
+                if (gain < search.lack[b] || gain - spare >= search.lack[c]) continue;
+                search.lack[c] = gain - spare;
+                search.before[c] = b;
+                search.taken[c] = y;
+                search.given[c] = x;
+            }
+        }
+        stepsSpent += static_cast<int64_t>(held.size() * fixed.members[c].size());
+    }
+}
+
+// Makes the swaps of the chain that the search found from the bin from to the bin end.
+void applyChain(const Items& items, FixedBins& fixed, const ChainSearch& search, size_t from,
+                size_t end) {
     std::vector<size_t> chain;
-    for (size_t c = end; c != from; c = before[c])
+    for (size_t c = end; c != from; c = search.before[c])
         chain.push_back(c);
     std::reverse(chain.begin(), chain.end());
     for (size_t c : chain) {
-        const size_t b = before[c];
-        const int32_t y = taken[c];
-        const int32_t x = given[c];
+        const size_t b = search.before[c];
+        const int32_t y = search.taken[c];
+        const int32_t x = search.given[c];
         auto& giver = fixed.members[c];
         giver.erase(std::find(giver.begin(), giver.end(), y));
         fixed.sums[c] -= items.value[static_cast<size_t>(y)];
@@ -261,7 +297,28 @@ bool closeByChain(const Items& items, FixedBins& fixed, size_t from, int64_t& st
             fixed.sums[c] += items.value[static_cast<size_t>(x)];
         }
     }
-    return true;
+}
+
+// Makes good the bin `from`, which is short of the goal, by a chain of swaps: it takes an item
+// of a second bin and may hand one of its own back, the second takes one of a third to make up
+// for that, and so on, until a bin can spare what it gives. Of all chains the search follows
+// the bins in the order of what they would lack (a shortest-path search, least lack first), so
+// the chain found is the one that asks least of its bins. Returns false, changing nothing,
+// when no chain ends in a bin that can spare; adds the swaps it weighed to stepsSpent.
+bool closeByChain(const Items& items, FixedBins& fixed, size_t from, int64_t& stepsSpent) {
+    const size_t k = fixed.sums.size();
+    ChainSearch search(k, from, items.goal - fixed.sums[from]);
+    for (;;) {
+        const size_t b = search.nearest();
+        stepsSpent += static_cast<int64_t>(k / 16 + 1);
+        if (b == k) return false;
+        search.settled[b] = 1;
+        if (search.lack[b] <= 0) {
+            applyChain(items, fixed, search, from, b);
+            return true;
+        }
+        extendFrom(items, fixed, b, search, stepsSpent);
+    }
 }
 
 // Closes chains from the short bins while any closes; stops when every bin reaches the goal,
