@@ -66,61 +66,86 @@ int64_t simpleBound(const std::vector<int64_t>& value, int64_t goal) {
 
 namespace {
 
+// The pricing table: a knapsack over the goal in rounded units, item by item, of the least total
+// price that reaches each sum, with what it takes to walk back from the goal to the items.
+struct PricingTable {
+    int64_t target;                 // the goal in units, rounded up
+    size_t stride;                  // words of took per item
+    std::vector<int32_t> unitType;  // the type of each item, one entry per item
+    std::vector<double> cost;       // per sum up to the target: the least price reaching it
+    // took: the item lowered the cost of a sum below the target; capFrom: the sum from which the
+    // item last lowered the cost of the target itself, or -1.
+    std::vector<uint64_t> took;
+    std::vector<int64_t> capFrom;
+
+    PricingTable(const Types& types, int64_t goal, int64_t scale)
+        : target(ceilDiv(goal, scale)),
+          stride((static_cast<size_t>(target) + 1 + 63) / 64),
+          cost(static_cast<size_t>(target) + 1, kInfinity) {
+        for (size_t t = 0; t < types.value.size(); ++t)
+            for (int32_t c = 0; c < types.count[t]; ++c)
+                unitType.push_back(static_cast<int32_t>(t));
+        took.assign(unitType.size() * stride, 0);
+        capFrom.assign(unitType.size(), -1);
+    }
+
+    // Fills the costs under the prices, item after item, each sum from the highest down so that
+    // an item counts once.
+    void fill(const Types& types, int64_t scale, const std::vector<double>& price) {
+        cost[0] = 0;
+        int64_t top = 0;
+        for (size_t u = 0; u < unitType.size(); ++u) {
+            const size_t t = static_cast<size_t>(unitType[u]);
+            const int64_t w = ceilDiv(types.value[t], scale);
+            const double p = price[t];
+            for (int64_t s = std::min(top, target - 1); s >= 0; --s) {
+                if (cost[static_cast<size_t>(s)] >= kInfinity) continue;
+                const int64_t to = std::min(target, s + w);
+                const double c = cost[static_cast<size_t>(s)] + p;
+                if (c < cost[static_cast<size_t>(to)]) {
+                    cost[static_cast<size_t>(to)] = c;
+                    if (to == target)
+                        capFrom[u] = s;
+                    else
+                        took[u * stride + static_cast<size_t>(to) / 64] |= uint64_t{1} << (to % 64);
+                }
+            }
+            top = std::min(target, top + w);
+        }
+    }
+
+    // Returns the cheapest bin at the target, as counts per type: walking back from the last
+    // item, an item that lowered the cost of the current sum is in it, and the sum before it is
+    // where it came from.
+    std::vector<int32_t> cheapestBin(const Types& types, int64_t scale) const {
+        std::vector<int32_t> bin(types.value.size(), 0);
+        int64_t s = target;
+        for (size_t u = unitType.size(); u-- > 0 && s > 0;) {
+            const size_t t = static_cast<size_t>(unitType[u]);
+            if (s == target) {
+                if (capFrom[u] < 0) continue;
+                s = capFrom[u];
+            } else {
+                if (!((took[u * stride + static_cast<size_t>(s) / 64] >> (s % 64)) & 1)) continue;
+                s -= ceilDiv(types.value[t], scale);
+            }
+            ++bin[t];
+        }
+        return bin;
+    }
+};
+
 // Returns the cheapest bin under the prices (one per type, 0 or more) and its cost: the least
-// total price of items whose values reach the goal. Values and goal are divided by scale and
-// rounded up, which can only admit more bins than the true ones, so the cost found is never
-// above the true cheapest cost.
+// total price of items whose values reach the goal, or kInfinity and no items when none does.
+// Values and goal are divided by scale and rounded up, which can only admit more bins than the
+// true ones, so the cost found is never above the true cheapest cost.
 std::pair<double, std::vector<int32_t>> priceCover(const Types& types, int64_t goal, int64_t scale,
                                                    const std::vector<double>& price) {
-    const int64_t target = ceilDiv(goal, scale);
-    const size_t sums = static_cast<size_t>(target) + 1;
-    std::vector<int32_t> unitType;
-    for (size_t t = 0; t < types.value.size(); ++t)
-        for (int32_t c = 0; c < types.count[t]; ++c)
-            unitType.push_back(static_cast<int32_t>(t));
-    std::vector<double> cost(sums, kInfinity);
-    const size_t stride = (sums + 63) / 64;
-    // took: the unit lowered the cost of a sum below the target; capFrom: the sum from which
-    // the unit last lowered the cost of the target itself, or -1.
-    std::vector<uint64_t> took(unitType.size() * stride, 0);
-    std::vector<int64_t> capFrom(unitType.size(), -1);
-    cost[0] = 0;
-    int64_t top = 0;
-    for (size_t u = 0; u < unitType.size(); ++u) {
-        const size_t t = static_cast<size_t>(unitType[u]);
-        const int64_t w = ceilDiv(types.value[t], scale);
-        const double p = price[t];
-        for (int64_t s = std::min(top, target - 1); s >= 0; --s) {
-            if (cost[static_cast<size_t>(s)] >= kInfinity) continue;
-            const int64_t to = std::min(target, s + w);
-            const double c = cost[static_cast<size_t>(s)] + p;
-            if (c < cost[static_cast<size_t>(to)]) {
-                cost[static_cast<size_t>(to)] = c;
-                if (to == target)
-                    capFrom[u] = s;
-                else
-                    took[u * stride + static_cast<size_t>(to) / 64] |= uint64_t{1} << (to % 64);
-            }
-        }
-        top = std::min(target, top + w);
-    }
-    std::vector<int32_t> bin(types.value.size(), 0);
-    if (cost[static_cast<size_t>(target)] >= kInfinity) return {kInfinity, bin};
-    // Walk back from the last unit: a unit that lowered the cost of the current sum is in the
-    // cheapest bin for it, and the sum before it is where it came from.
-    int64_t s = target;
-    for (size_t u = unitType.size(); u-- > 0 && s > 0;) {
-        const size_t t = static_cast<size_t>(unitType[u]);
-        if (s == target) {
-            if (capFrom[u] < 0) continue;
-            s = capFrom[u];
-        } else {
-            if (!((took[u * stride + static_cast<size_t>(s) / 64] >> (s % 64)) & 1)) continue;
-            s -= ceilDiv(types.value[t], scale);
-        }
-        ++bin[t];
-    }
-    return {cost[static_cast<size_t>(target)], bin};
+    PricingTable table(types, goal, scale);
+    table.fill(types, scale, price);
+    const double cheapest = table.cost[static_cast<size_t>(table.target)];
+    if (cheapest >= kInfinity) return {kInfinity, std::vector<int32_t>(types.value.size(), 0)};
+    return {cheapest, table.cheapestBin(types, scale)};
 }
 
 }  // namespace
