@@ -1,3 +1,6 @@
+// The order of the planner's work: the amounts split into items, the amounts at or above the
+// goal and the refunds; the plan of the items (first plan, bounds, repairs, pool search, exact
+// searches); then the refunds placed and the bins put in order of excess.
 #include "search/covering/bin_covering.h"
 
 #include <algorithm>
@@ -24,6 +27,9 @@ namespace {
 // to their limit.
 constexpr int64_t kChainStepsPerPair = 120;
 constexpr int64_t kChainStepsAtLeast = 20'000'000;
+
+// The starts the chains try for one bin more: the plan, the largest items as heads, no bins.
+constexpr int kChainStarts = 3;
 
 // The plan of the items, its bound and what the search proved.
 struct ItemOutcome {
@@ -105,8 +111,8 @@ ItemPlan oneMoreByChains(const Items& items, const ItemPlan& best, int64_t chain
                          int64_t& chainSpent, Choices& choices) {
     const int64_t want = countOf(best) + 1;
     ItemPlan more;
-    for (int start = 0; start < 3 && more.bins.empty(); ++start) {
-        const int64_t cap = chainSpent + (chainLimit - chainSpent) / (3 - start) + 1;
+    for (int start = 0; start < kChainStarts && more.bins.empty(); ++start) {
+        const int64_t cap = chainSpent + (chainLimit - chainSpent) / (kChainStarts - start) + 1;
         const ItemPlan from = start == 0 ? best : start == 1 ? headsFirst(items, want) : ItemPlan{};
         more = coverByChains(items, from, want, cap, chainSpent, choices);
     }

@@ -1,3 +1,6 @@
+// The exact search of the most-bundles planner: a depth-first search over the types for a given
+// number of bins, pruned by the excess the total can spare, and the conversions between bins of
+// types and bins of items.
 #include "search/covering/exact.h"
 
 #include <algorithm>

@@ -17,6 +17,9 @@ namespace {
 // below it; a thousand amounts of seven digits would take several seconds without it.
 constexpr int64_t kMaxFillWork = 1'000'000'000;
 
+// The refill goes over the bins at most this many times; later passes rarely gain anything.
+constexpr int kRefillPasses = 4;
+
 // Returns the positions in values (largest first) of the smallest value that closes the gap,
 // after the largest ones while none does; none when all of them fall short of need.
 std::vector<int32_t> closingFill(const std::vector<int64_t>& values, int64_t need) {
@@ -151,7 +154,7 @@ void refillBins(const Items& items, ItemPlan& plan) {
         for (int32_t k : bin)
             used[static_cast<size_t>(k)] = 1;
     bool improved = true;
-    for (int pass = 0; pass < 4 && improved; ++pass) {
+    for (int pass = 0; pass < kRefillPasses && improved; ++pass) {
         improved = false;
         for (auto& bin : plan.bins) {
             const int64_t before = sumOf(items, bin);

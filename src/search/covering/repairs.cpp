@@ -62,6 +62,9 @@ double shortfallCost(int64_t sum, int64_t goal) {
 // Two bins are rebalanced by trying every split of their items, so only up to this many.
 constexpr size_t kMaxBalanceItems = 16;
 
+// A bin just rebalanced rests for one round per three bins and one more, at most this many.
+constexpr int64_t kMaxRestRounds = 7;
+
 // Returns the split of values (at most kMaxBalanceItems) into two bins with the least
 // shortfall cost whose first sum is neither avoidA nor avoidB, as a mask of the first bin, or
 // 0 when every split gives one of those sums; the first value always stays in the first bin.
@@ -195,7 +198,7 @@ ItemPlan coverWithBins(const Items& items, const ItemPlan& start, int64_t binCou
     // A bin that has just been rebalanced may not be a partner again for a few rounds, so that
     // a round that lowers no cost still leads somewhere new instead of back.
     std::vector<int64_t> tabuUntil(k, 0);
-    const int64_t tenure = std::min<int64_t>(binCount / 3 + 1, 7);
+    const int64_t tenure = std::min<int64_t>(binCount / 3 + 1, kMaxRestRounds);
     for (int64_t round = 0; stepsSpent < stepLimit; ++round) {
         const size_t low = lowestShort(state, items.goal);
         if (low == k) break;
