@@ -1,6 +1,7 @@
 // The planner's moves, each on its own, over one table of items with their most bins: the
 // constructions, the refill, the rebalancing, the chains of swaps, the pool search, the exact
-// search and the whole planner. Every plan that a move returns goes through one checker.
+// search, the bounds and the whole planner. Every plan that a move returns goes through one
+// checker.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "search/covering/bin_covering.h"
+#include "search/covering/bound.h"
 #include "search/covering/exact.h"
 #include "search/covering/first_plans.h"
 #include "search/covering/items.h"
@@ -151,6 +153,16 @@ TEST_P(Moves, ExactSearchFindsTheMostAndProvesThereIsNoMore) {
     expectBins(items, planFromTypes(items, types, search.found()), most);
     EXPECT_FALSE(search.run(most + 1, INT64_MAX));
     EXPECT_FALSE(search.exhausted());
+}
+
+TEST_P(Moves, BoundsNeverFallBelowTheMost) {
+    const MoveCase& c = GetParam();
+    const Types types = typesOf(c.values);
+    EXPECT_GE(simpleBound(c.values, c.goal), c.mostBins);
+    EXPECT_GE(linearBound(types, c.goal, {}, kSteps, -1), c.mostBins);
+    EXPECT_GE(linearBound(types, c.goal, {}, kSteps, -1, kMaxFineBoundTypes, kMaxFineBoundWork),
+              c.mostBins);
+    EXPECT_GE(coveringUpperBound(c.values, c.goal), c.mostBins);
 }
 
 TEST_P(Moves, ThePlannerMakesTheMostAndProvesIt) {
