@@ -7,7 +7,8 @@
 // below the goal); a type is one value with the number of items that have it; a step is a unit
 // of counted work, and every limit is a number of steps.
 //
-// This header is the planner's one door: its other headers are internal to this folder.
+// This header is the planner's one door: its other headers are internal to this folder, and
+// outside it only the planner's own tests include them.
 #pragma once
 
 #include <cstdint>
