@@ -1,7 +1,7 @@
 // The most-bundles planner on amounts and a goal drawn from the input, with small limits so that
 // each run stays quick. Whatever the amounts (zeros, refunds, amounts at or above the goal,
 // amounts of up to 48 bits, as wide as the planner's contract allows for 200 of them), the plan
-// must be sound: every group reaches the goal, no amount is used twice, the excess adds up, the
+// must be sound: every bin reaches the goal, no amount is used twice, the excess adds up, the
 // bound is not below the count and a proof is only claimed at the bound. The same input must
 // give the same plan.
 
@@ -10,17 +10,22 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "search/bin_covering.h"
+#include "search/covering/bin_covering.h"
 
 namespace {
+
+using covering::CoveringLimits;
+using covering::CoveringPlan;
+using covering::planMostBundles;
+
 
 void checkSound(const CoveringPlan& plan, const std::vector<int64_t>& amounts, int64_t goal) {
     std::set<int32_t> seen;
     __int128 excess = 0;
-    for (const auto& group : plan.groups) {
-        FUZZ_CHECK(!group.empty());
+    for (const auto& bin : plan.bins) {
+        FUZZ_CHECK(!bin.empty());
         __int128 sum = 0;
-        for (int32_t i : group) {
+        for (int32_t i : bin) {
             FUZZ_CHECK(i >= 0 && static_cast<size_t>(i) < amounts.size());
             FUZZ_CHECK(seen.insert(i).second);
             sum += amounts[static_cast<size_t>(i)];
@@ -29,8 +34,8 @@ void checkSound(const CoveringPlan& plan, const std::vector<int64_t>& amounts, i
         excess += sum - goal;
     }
     FUZZ_CHECK(excess == plan.totalExcess);
-    FUZZ_CHECK(plan.upperBound >= static_cast<int64_t>(plan.groups.size()));
-    if (plan.provenOptimal) FUZZ_CHECK(plan.upperBound == static_cast<int64_t>(plan.groups.size()));
+    FUZZ_CHECK(plan.upperBound >= static_cast<int64_t>(plan.bins.size()));
+    if (plan.provenOptimal) FUZZ_CHECK(plan.upperBound == static_cast<int64_t>(plan.bins.size()));
     if (plan.leastExcessProven) FUZZ_CHECK(plan.provenOptimal);
 }
 
@@ -55,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CoveringPlan plan = planMostBundles(amounts, goal, limits);
     checkSound(plan, amounts, goal);
     const CoveringPlan again = planMostBundles(amounts, goal, limits);
-    FUZZ_CHECK(plan.groups == again.groups && plan.upperBound == again.upperBound);
+    FUZZ_CHECK(plan.bins == again.bins && plan.upperBound == again.upperBound);
     return 0;
 }

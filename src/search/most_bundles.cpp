@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "search/bin_covering.h"
 #include "search/bundling.h"
+#include "search/covering/bin_covering.h"
 #include "search/search.h"
 
 namespace {
@@ -86,8 +86,9 @@ BundlingResult bundleMostBundles(const std::vector<int32_t>& amounts, int32_t go
     // The least-excess loop checks the list and the goal, and is the floor of the plan.
     BundlingResult greedy = bundleLeastExcess(amounts, goal, answers);
     const Selection selection = selectFromList(amounts, goal, answers);
-    const CoveringPlan plan = planMostBundles(selection.amounts, selection.workingGoal);
-    if (greedy.bundles.size() > plan.groups.size())
+    const covering::CoveringPlan plan =
+        covering::planMostBundles(selection.amounts, selection.workingGoal);
+    if (greedy.bundles.size() > plan.bins.size())
         return greedyInstead(std::move(greedy), selection, amounts, plan.upperBound);
 
     BundlingResult result;
@@ -98,10 +99,10 @@ BundlingResult bundleMostBundles(const std::vector<int32_t>& amounts, int32_t go
     result.provenOptimal = plan.provenOptimal;
     result.keptOut = selection.keptOut;
     std::vector<bool> taken(amounts.size() + 1, false);
-    for (const std::vector<int32_t>& group : plan.groups) {
+    for (const std::vector<int32_t>& bin : plan.bins) {
         Bundle bundle;
         bundle.goal = selection.workingGoal;
-        for (const int32_t index : group) {
+        for (const int32_t index : bin) {
             const int32_t position = selection.positions[static_cast<size_t>(index)];
             bundle.positions.push_back(position);
             bundle.amounts.push_back(amounts[static_cast<size_t>(position - 1)]);

@@ -1,4 +1,4 @@
-#include "search/bin_covering.h"
+#include "search/covering/bin_covering.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,13 @@
 #include <vector>
 
 namespace {
+
+using covering::CoveringLimits;
+using covering::CoveringPlan;
+using covering::coveringUpperBound;
+using covering::leastExcessSubset;
+using covering::planMostBundles;
+
 
 // The best plan by trying every assignment of the amounts to groups or to the rest: the most
 // groups, then the least total excess.
@@ -74,7 +81,7 @@ void expectSound(const CoveringPlan& plan, const std::vector<int64_t>& amounts, 
     std::set<int32_t> seen;
     int64_t excess = 0;
     int64_t previous = INT64_MIN;
-    for (const auto& group : plan.groups) {
+    for (const auto& group : plan.bins) {
         ASSERT_FALSE(group.empty());
         EXPECT_TRUE(std::is_sorted(group.begin(), group.end()));
         int64_t sum = 0;
@@ -90,9 +97,9 @@ void expectSound(const CoveringPlan& plan, const std::vector<int64_t>& amounts, 
         excess += sum - goal;
     }
     EXPECT_EQ(plan.totalExcess, excess);
-    EXPECT_GE(plan.upperBound, static_cast<int64_t>(plan.groups.size()));
+    EXPECT_GE(plan.upperBound, static_cast<int64_t>(plan.bins.size()));
     if (plan.provenOptimal) {
-        EXPECT_EQ(plan.upperBound, static_cast<int64_t>(plan.groups.size()));
+        EXPECT_EQ(plan.upperBound, static_cast<int64_t>(plan.bins.size()));
     }
     if (plan.leastExcessProven) {
         EXPECT_TRUE(plan.provenOptimal);
@@ -109,7 +116,7 @@ void expectBest(const std::vector<int64_t>& amounts, int64_t goal, const Coverin
     EXPECT_GE(plan.upperBound, best.groups);
     EXPECT_GE(coveringUpperBound(amounts, goal, limits.boundSteps), best.groups);
     if (plan.provenOptimal) {
-        EXPECT_EQ(static_cast<int64_t>(plan.groups.size()), best.groups);
+        EXPECT_EQ(static_cast<int64_t>(plan.bins.size()), best.groups);
     }
     if (plan.leastExcessProven) {
         EXPECT_EQ(plan.totalExcess, best.excess);
@@ -120,7 +127,7 @@ void expectBest(const std::vector<int64_t>& amounts, int64_t goal, const Coverin
     if (limits.searchSteps < CoveringLimits{}.searchSteps) return;
     // With the full limits such small lists are always solved.
     EXPECT_TRUE(plan.provenOptimal);
-    EXPECT_EQ(static_cast<int64_t>(plan.groups.size()), best.groups);
+    EXPECT_EQ(static_cast<int64_t>(plan.bins.size()), best.groups);
     if (!refunds) {
         EXPECT_EQ(plan.totalExcess, best.excess);
         EXPECT_TRUE(plan.leastExcessProven);
@@ -177,7 +184,7 @@ TEST(BinCovering, AgreesWithExhaustiveSearchOnNamedLists) {
 TEST(BinCovering, AGoalBelowOneGivesAnEmptyPlan) {
     for (int64_t goal : {int64_t{0}, int64_t{-1}, INT64_MIN}) {
         const CoveringPlan plan = planMostBundles({5, 10, 20}, goal);
-        EXPECT_TRUE(plan.groups.empty()) << goal;
+        EXPECT_TRUE(plan.bins.empty()) << goal;
         EXPECT_EQ(plan.upperBound, 0) << goal;
         EXPECT_EQ(coveringUpperBound({5, 10, 20}, goal), 0) << goal;
     }
@@ -266,7 +273,7 @@ TEST(BinCovering, LargeListsGiveSoundRepeatablePlans) {
             const CoveringPlan plan = planMostBundles(amounts, shape.goal, limits);
             expectSound(plan, amounts, shape.goal);
             const CoveringPlan again = planMostBundles(amounts, shape.goal, limits);
-            EXPECT_EQ(plan.groups, again.groups);
+            EXPECT_EQ(plan.bins, again.bins);
             EXPECT_EQ(plan.upperBound, again.upperBound);
 
             std::vector<int32_t> left(amounts.size());
@@ -282,7 +289,7 @@ TEST(BinCovering, LargeListsGiveSoundRepeatablePlans) {
                                     std::back_inserter(rest));
                 left = std::move(rest);
             }
-            EXPECT_GE(static_cast<int64_t>(plan.groups.size()), greedy);
+            EXPECT_GE(static_cast<int64_t>(plan.bins.size()), greedy);
         }
     }
 }
@@ -314,7 +321,7 @@ TEST(BinCovering, RoundedBoundNeverFallsBelowAPlan) {
                                         .boundSteps = 400};
             const CoveringPlan plan = planMostBundles(amounts, shape.goal, limits);
             expectSound(plan, amounts, shape.goal);
-            const int64_t count = static_cast<int64_t>(plan.groups.size());
+            const int64_t count = static_cast<int64_t>(plan.bins.size());
             EXPECT_GE(plan.upperBound, count);
             EXPECT_GE(coveringUpperBound(amounts, shape.goal, 400), count);
         }
@@ -364,11 +371,11 @@ TEST(BinCovering, ChainsRebuildListsMadeOfTightGroups) {
                                         .balanceSteps = 0};
         const CoveringPlan chained = planMostBundles(amounts, shape.goal, chainsOnly);
         expectSound(chained, amounts, shape.goal);
-        EXPECT_EQ(static_cast<int64_t>(chained.groups.size()), count);
+        EXPECT_EQ(static_cast<int64_t>(chained.bins.size()), count);
 
         const CoveringPlan plan = planMostBundles(amounts, shape.goal);
         expectSound(plan, amounts, shape.goal);
-        EXPECT_EQ(static_cast<int64_t>(plan.groups.size()), count);
+        EXPECT_EQ(static_cast<int64_t>(plan.bins.size()), count);
         EXPECT_EQ(plan.upperBound, count);
         EXPECT_TRUE(plan.provenOptimal);
     }

@@ -1,4 +1,6 @@
-#include "search/covering_items.h"
+// What the parts of the most-bundles planner share: the least-excess subset sum over a bitset
+// table of the reachable sums, and the small helpers on items, plans and types.
+#include "search/covering/items.h"
 
 #include <algorithm>
 #include <numeric>
@@ -15,13 +17,19 @@ namespace {
 // millions with no common divisor) is served by the heuristics that need no table.
 constexpr int64_t kMaxSubsetSums = int64_t{1} << 23;
 
-// Returns the positions in values of a subset whose sum is at least need and least, or an empty
-// vector when there is none (or the table would be too large, or cost more than the work left).
-// values are positive; the subset favours the values that come first, so with values sorted
-// from the largest it uses few of them.
-std::vector<int32_t> leastExcessTable(const std::vector<int64_t>& values, int64_t need,
-                                      int64_t* work) {
-    if (need <= 0) return {};
+// The shape of a least-excess table: sums in multiples of unit, from 0 to below range.
+struct TableShape {
+    int64_t unit = 0;        // the common divisor of the values
+    int64_t scaledNeed = 0;  // need in units, rounded up
+    int64_t range = 0;       // the sums the table holds, in units
+    size_t words = 0;        // 64-bit words per bitset
+};
+
+// Returns whether a table for values and need is worth building: some subset reaches need, the
+// range stays within kMaxSubsetSums and, with work given, its cost fits in *work (and is then
+// taken from it). Sets the shape.
+bool shapeTable(const std::vector<int64_t>& values, int64_t need, int64_t* work,
+                TableShape& shape) {
     int64_t total = 0;
     int64_t largest = 0;
     int64_t unit = 0;
@@ -30,28 +38,38 @@ std::vector<int32_t> leastExcessTable(const std::vector<int64_t>& values, int64_
         largest = std::max(largest, v);
         unit = std::gcd(unit, v);
     }
-    if (total < need) return {};
+    if (total < need) return false;
     // A least subset that reaches need drops below it without its smallest value, so its sum
     // stays below need + largest (and at most the total); with a common divisor every sum is a
     // multiple of it.
-    const int64_t scaledNeed = ceilDiv(need, unit);
-    const int64_t range = std::min(scaledNeed + largest / unit, total / unit + 1);
-    if (range > kMaxSubsetSums) return {};
-    const size_t words = static_cast<size_t>(range + 63) / 64;
+    shape.unit = unit;
+    shape.scaledNeed = ceilDiv(need, unit);
+    shape.range = std::min(shape.scaledNeed + largest / unit, total / unit + 1);
+    if (shape.range > kMaxSubsetSums) return false;
+    shape.words = static_cast<size_t>(shape.range + 63) / 64;
     // Each value shifts the table once: values times words is what the table costs.
     if (work != nullptr) {
-        const int64_t cost = static_cast<int64_t>(values.size()) * static_cast<int64_t>(words);
-        if (cost > *work) return {};
+        const int64_t cost =
+            static_cast<int64_t>(values.size()) * static_cast<int64_t>(shape.words);
+        if (cost > *work) return false;
         *work -= cost;
     }
+    return true;
+}
+
+// Returns first[s] for every sum s of the table: the value whose addition first made s
+// reachable, or -1 where no subset sums to s. Each value shifts the reachable sums by itself,
+// word by word, and marks the sums that it reaches first.
+std::vector<int32_t> firstReaching(const std::vector<int64_t>& values, const TableShape& shape) {
+    const size_t words = shape.words;
+    const int64_t range = shape.range;
     std::vector<uint64_t> reach(words, 0);
     std::vector<uint64_t> shifted(words, 0);
-    // first[s]: the value whose addition first made the sum s reachable.
     std::vector<int32_t> first(static_cast<size_t>(range), -1);
     reach[0] = 1;
     int64_t reachedTop = 0;  // the highest sum reached so far
     for (size_t k = 0; k < values.size(); ++k) {
-        const int64_t shift = values[k] / unit;
+        const int64_t shift = values[k] / shape.unit;
         const size_t wordShift = static_cast<size_t>(shift) / 64;
         const unsigned bitShift = static_cast<unsigned>(shift % 64);
         const size_t topWord = std::min(words - 1, static_cast<size_t>(reachedTop + shift) / 64);
@@ -74,19 +92,29 @@ std::vector<int32_t> leastExcessTable(const std::vector<int64_t>& values, int64_
         }
         reachedTop = std::min(range - 1, reachedTop + shift);
     }
-    int64_t best = -1;
-    for (int64_t s = scaledNeed; s < range; ++s) {
-        if ((reach[static_cast<size_t>(s) / 64] >> (s % 64)) & 1) {
-            best = s;
-            break;
-        }
-    }
-    if (best < 0) return {};
+    return first;
+}
+
+// Returns the positions in values of a subset whose sum is at least need and least, or an empty
+// vector when there is none (or the table would be too large, or cost more than the work left).
+// values are positive; the subset favours the values that come first, so with values sorted
+// from the largest it uses few of them.
+std::vector<int32_t> leastExcessTable(const std::vector<int64_t>& values, int64_t need,
+                                      int64_t* work) {
+    if (need <= 0) return {};
+    TableShape shape;
+    if (!shapeTable(values, need, work, shape)) return {};
+    const std::vector<int32_t> first = firstReaching(values, shape);
+    // The least sum reached at or above need, then back from it value by value.
+    int64_t best = shape.scaledNeed;
+    while (best < shape.range && first[static_cast<size_t>(best)] < 0)
+        ++best;
+    if (best == shape.range) return {};
     std::vector<int32_t> chosen;
     for (int64_t s = best; s > 0;) {
         const int32_t k = first[static_cast<size_t>(s)];
         chosen.push_back(k);
-        s -= values[static_cast<size_t>(k)] / unit;
+        s -= values[static_cast<size_t>(k)] / shape.unit;
     }
     return chosen;
 }

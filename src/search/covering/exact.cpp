@@ -1,4 +1,7 @@
-#include "search/covering_exact.h"
+// The exact search of the most-bundles planner: a depth-first search over the types for a given
+// number of bins, pruned by the excess the total can spare, and the conversions between bins of
+// types and bins of items.
+#include "search/covering/exact.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -14,13 +17,13 @@ ExactSearch::ExactSearch(const Types& types, int64_t goal, int64_t stepLimit)
     }
 }
 
-bool ExactSearch::run(int64_t bins, int64_t excessLimit) {
+bool ExactSearch::run(int64_t binCount, int64_t excessLimit) {
     const std::vector<int32_t> left = left_;
     const int64_t leftSum = leftSum_;
     const int64_t leftCount = leftCount_;
     stack_.clear();
     found_.clear();
-    const bool found = search(bins, excessLimit);
+    const bool found = search(binCount, excessLimit);
     // A success returns at once, with its items still taken.
     left_ = left;
     leftSum_ = leftSum;
@@ -28,29 +31,29 @@ bool ExactSearch::run(int64_t bins, int64_t excessLimit) {
     return found;
 }
 
-bool ExactSearch::search(int64_t bins, int64_t excessLimit) {
-    if (bins == 0) {
+bool ExactSearch::search(int64_t binCount, int64_t excessLimit) {
+    if (binCount == 0) {
         found_ = stack_;
         return true;
     }
     if (++steps_ > stepLimit_) return false;
-    const int64_t waste = leftSum_ - bins * goal_;
-    if (waste < 0 || leftCount_ < 2 * bins) return false;
+    const int64_t waste = leftSum_ - binCount * goal_;
+    if (waste < 0 || leftCount_ < 2 * binCount) return false;
     size_t head = 0;
     while (left_[head] == 0)
         ++head;
     const int64_t x = value_[head];
     take(head);
     stack_.push_back({static_cast<int32_t>(head)});
-    if (complete(head, goal_ - x, std::min(waste, excessLimit), bins, excessLimit)) return true;
+    if (complete(head, goal_ - x, std::min(waste, excessLimit), binCount, excessLimit)) return true;
     stack_.pop_back();
     // x stays out of every bin.
-    if (x <= waste && search(bins, excessLimit)) return true;
+    if (x <= waste && search(binCount, excessLimit)) return true;
     give(head);
     return false;
 }
 
-bool ExactSearch::complete(size_t from, int64_t need, int64_t slack, int64_t bins,
+bool ExactSearch::complete(size_t from, int64_t need, int64_t slack, int64_t binCount,
                            int64_t excessLimit) {
     if (++steps_ > stepLimit_) return false;
     const size_t types = value_.size();
@@ -67,7 +70,7 @@ bool ExactSearch::complete(size_t from, int64_t need, int64_t slack, int64_t bin
         const int64_t excess = value_[t] - need;
         take(t);
         stack_.back().push_back(static_cast<int32_t>(t));
-        if (search(bins - 1, excessLimit - excess)) return true;
+        if (search(binCount - 1, excessLimit - excess)) return true;
         stack_.back().pop_back();
         give(t);
     }
@@ -80,7 +83,7 @@ bool ExactSearch::complete(size_t from, int64_t need, int64_t slack, int64_t bin
         if (left_[t] == 0) continue;
         take(t);
         stack_.back().push_back(static_cast<int32_t>(t));
-        if (complete(t, need - value_[t], slack, bins, excessLimit)) return true;
+        if (complete(t, need - value_[t], slack, binCount, excessLimit)) return true;
         stack_.back().pop_back();
         give(t);
     }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "search/covering_items.h"
+#include "search/covering/items.h"
 
 namespace covering {
 
@@ -21,9 +21,9 @@ class ExactSearch {
     // Prepares the search over the items of the types for bins reaching the goal.
     ExactSearch(const Types& types, int64_t goal, int64_t stepLimit);
 
-    // Returns true when bins bins with a total excess of at most excessLimit exist; found()
+    // Returns true when binCount bins with a total excess of at most excessLimit exist; found()
     // then holds them. False with exhausted() false means there are none.
-    bool run(int64_t bins, int64_t excessLimit);
+    bool run(int64_t binCount, int64_t excessLimit);
     // Returns true once the nodes are spent.
     bool exhausted() const { return steps_ > stepLimit_; }
     // Returns the nodes visited so far, over every run.
@@ -32,11 +32,12 @@ class ExactSearch {
     const std::vector<std::vector<int32_t>>& found() const { return found_; }
 
   private:
-    // Returns true when bins more bins, together within excessLimit, are made of the items left.
-    bool search(int64_t bins, int64_t excessLimit);
+    // Returns true when binCount more bins, together within excessLimit, are made of the items
+    // left.
+    bool search(int64_t binCount, int64_t excessLimit);
     // Completes the open bin (the last on the stack) with items of type from on, which are no
     // larger than those in it, so that it reaches need with an excess of at most slack.
-    bool complete(size_t from, int64_t need, int64_t slack, int64_t bins, int64_t excessLimit);
+    bool complete(size_t from, int64_t need, int64_t slack, int64_t binCount, int64_t excessLimit);
     // Takes an item of type t from those left.
     void take(size_t t);
     // Gives an item of type t back to those left.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "search/covering_items.h"
+#include "search/covering/items.h"
 
 namespace covering {
 
