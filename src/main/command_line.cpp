@@ -6,7 +6,7 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    R"(Usage: receipt-bundler [--strategy NAME] [--transcript FILE]
+    R"(Usage: receipt-bundler [--strategy NAME] [--transcript FILE] [--csv COLUMN]
        receipt-bundler --goal N [OPTIONS] [FILE]
        receipt-bundler --help | --version
 
@@ -29,6 +29,8 @@ file.
   --strategy NAME     least-excess (default) or most-bundles: each
                       calculation plans the most bundles that the receipts
                       allow and shows the plan's first bundle
+  --csv COLUMN        read each file named at the prompt as a table, this
+                      column (with --encoding and --separator as below)
 
 With --goal, no questions: FILE (standard input for - or no FILE) is
 bundled as the session would with the same answers, and the bundles are
@@ -48,17 +50,27 @@ terminal, and clears it when done.
                       adds an upper bound on the bundles any plan makes
                       and whether the plan is proven the most
   --format NAME       text (default), json or csv
-  --csv COLUMN        read FILE as CSV with a header row; COLUMN is a
-                      header name or a number counted from 1
+  --csv COLUMN        read FILE as a table (CSV, TSV); COLUMN is a header
+                      name or a number counted from 1
+  --encoding NAME     with --csv: utf-8, utf-16 or cp932 (default: a
+                      byte-order mark decides, else UTF-8 if valid, else
+                      cp932)
+  --separator NAME    with --csv: comma, tab or semicolon (default: the one
+                      that makes the header row)
 
 Receipt file: whole amounts separated by commas, blanks, tabs or line
 breaks, e.g. "1200, 800, 450". A field that does not begin with a number,
 an empty one included, gives 0; 12.5 gives 12. In the session a name that
 cannot be opened is shown with the reason and asked again. At most 1001
 values: in the session a file with more is listed, then the program ends.
-The file name CONS: reads the amounts from the keyboard. With --csv, the
-column's fields are amounts such as 1200, 1,200, "1,200", ¥1,200, 1200円
-or -500; any other field is an error that names its line and column.
+The file name CONS: reads the amounts from the keyboard. With --goal, a
+field that is not a whole amount (a word, a date, 12.5) is an error naming
+its line and column. With --csv, lines before the header are left out; the
+column's fields are amounts such as 1200, 1,200, ¥1,200, 1,200円, １２００,
+-500, ▲500 or (500), 1,200.00 with a zero fraction; a total row and an
+empty field are left out with a line on standard error; any other field is
+an error naming its line and column. Output names each receipt by its file
+line; CSV output from a table is the table with a bundle column added.
 
 Keys while typing an answer:
   printable keys  add the character
@@ -79,7 +91,8 @@ Exit status:
   2  usage: bad arguments
   3  the output cannot be written, or an unexpected failure; the reason
      is written to standard error
-  4  input data: more than 1001 receipts, a field that is not an amount
+  4  input data: more than 1001 receipts, a field that is not an amount,
+     a --csv column that is not found or named twice
   5  input file: a file cannot be opened or read
 Ctrl-C (SIGINT) and SIGTERM end the program at once, by that signal.
 )";
@@ -91,6 +104,8 @@ enum class Option {
     JoinOverGoal,
     Format,
     Csv,
+    Encoding,
+    Separator,
     Strategy,
     Transcript,
     Help,
@@ -103,12 +118,14 @@ struct OptionSpec {
     bool takesValue;
 };
 
-constexpr std::array<OptionSpec, 9> kOptions{{
+constexpr std::array<OptionSpec, 11> kOptions{{
     {"--goal", Option::Goal, true},
     {"--multiple", Option::Multiple, false},
     {"--join-over-goal", Option::JoinOverGoal, false},
     {"--format", Option::Format, true},
     {"--csv", Option::Csv, true},
+    {"--encoding", Option::Encoding, true},
+    {"--separator", Option::Separator, true},
     {"--strategy", Option::Strategy, true},
     {"--transcript", Option::Transcript, true},
     {"--help", Option::Help, false},
@@ -198,7 +215,30 @@ std::optional<UsageError> takeOption(Seen& seen, const OptionSpec& spec, std::st
             if (value.find_first_not_of('0') == std::string_view::npos)
                 return UsageError{"column numbers of '--csv' count from 1, not " + quoted(value)};
             line.csvColumn = std::string(value);
-            break;
+            return std::nullopt;
+        case Option::Encoding:
+            if (value == "utf-8") {
+                line.encoding = TextEncoding::Utf8;
+            } else if (value == "utf-16") {
+                line.encoding = TextEncoding::Utf16Le;
+            } else if (value == "cp932") {
+                line.encoding = TextEncoding::Cp932;
+            } else {
+                return UsageError{"unknown encoding " + quoted(value) + " (utf-8, utf-16 or cp932)"};
+            }
+            return std::nullopt;
+        case Option::Separator:
+            if (value == "comma" || value == ",") {
+                line.separator = ',';
+            } else if (value == "tab" || value == "\t") {
+                line.separator = '\t';
+            } else if (value == "semicolon" || value == ";") {
+                line.separator = ';';
+            } else {
+                return UsageError{"unknown separator " + quoted(value) +
+                                  " (comma, tab or semicolon)"};
+            }
+            return std::nullopt;
         case Option::Strategy:
             if (value == strategyName(Strategy::LeastExcess)) {
                 line.strategy = Strategy::LeastExcess;
@@ -268,6 +308,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         line.action = *seen.firstOfHelpAndVersion;
         return line;
     }
+    if (!line.csvColumn && (line.encoding || line.separator))
+        return UsageError{std::string("option '") + (line.encoding ? "--encoding" : "--separator") +
+                          "' needs '--csv'"};
     if (!seen.goal) {
         if (!seen.goalOnly.empty())
             return UsageError{"option " + quoted(seen.goalOnly.front()) + " needs '--goal'"};
