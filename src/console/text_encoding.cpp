@@ -1,5 +1,6 @@
 #include "console/text_encoding.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -52,19 +53,26 @@ size_t lineEnd(std::string_view bytes, size_t start, TextEncoding encoding) {
 }
 
 std::string convertCharByChar(std::string_view bytes, TextEncoding from, TextEncoding to) {
+    const std::string unknown = to == TextEncoding::Utf8
+                                    ? std::string(1, kUnknown)
+                                    : convertWithPlatform("?", TextEncoding::Utf8, to)
+                                          .value_or(std::string(1, kUnknown));
+    // After a unit that cannot be converted, only its first byte (or UTF-16 unit) is passed
+    // over, as the next may begin a character of its own; a UTF-8 character, valid by then,
+    // that the target cannot write is passed over whole.
+    const bool wide = from == TextEncoding::Utf16Le || from == TextEncoding::Utf16Be;
+    const size_t step = wide ? 2 : 1;
     std::string out;
     for (size_t i = 0; i < bytes.size();) {
         const size_t length = unitLength(bytes.substr(i), from);
-        const std::optional<std::string> converted =
-            convertWithPlatform(bytes.substr(i, length), from, to);
-        if (converted) {
+        if (std::optional<std::string> converted =
+                convertWithPlatform(bytes.substr(i, length), from, to)) {
             out += *converted;
+            i += length;
         } else {
-            out += to == TextEncoding::Utf8 ? std::string(1, kUnknown)
-                                            : convertWithPlatform("?", TextEncoding::Utf8, to)
-                                                  .value_or(std::string(1, kUnknown));
+            out += unknown;
+            i += from == TextEncoding::Utf8 ? length : std::min(length, step);
         }
-        i += length;
     }
     return out;
 }
