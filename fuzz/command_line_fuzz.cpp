@@ -1,8 +1,8 @@
 // The command-line parser on arbitrary argument lists (the input split at NUL bytes). It never
 // crashes; a refusal is exactly one line that names the program and ends with the hint; an
 // accepted bundling has a goal of 1 or more and no transcript, takes --join-over-goal only with
-// --multiple, and a session takes none of the bundling's options. The same list parses the
-// same way twice.
+// --multiple, and a session takes none of the bundling's options but the reading of tables;
+// --encoding and --separator come only with --csv. The same list parses the same way twice.
 
 #include <cstdint>
 #include <string>
@@ -17,8 +17,9 @@ namespace {
 bool sameLine(const CommandLine& a, const CommandLine& b) {
     return a.action == b.action && a.goal == b.goal && a.answers.multiple == b.answers.multiple &&
            a.answers.joinOverGoal == b.answers.joinOverGoal && a.format == b.format &&
-           a.csvColumn == b.csvColumn && a.strategy == b.strategy && a.transcript == b.transcript &&
-           a.file == b.file;
+           a.csvColumn == b.csvColumn && a.encoding == b.encoding &&
+           a.separator == b.separator && a.strategy == b.strategy &&
+           a.transcript == b.transcript && a.file == b.file;
 }
 
 }  // namespace
@@ -51,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const CommandLine& line = std::get<CommandLine>(parsed);
     FUZZ_CHECK(sameLine(line, std::get<CommandLine>(again)));
+    if (line.action == CommandAction::Bundle || line.action == CommandAction::Dialogue)
+        FUZZ_CHECK(line.csvColumn || (!line.encoding && !line.separator));
     switch (line.action) {
         case CommandAction::Bundle:
             FUZZ_CHECK(line.goal >= 1);
@@ -61,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case CommandAction::Dialogue:
             FUZZ_CHECK(!line.answers.multiple && !line.answers.joinOverGoal);
-            FUZZ_CHECK(line.format == OutputFormat::Text && !line.csvColumn);
-            FUZZ_CHECK(line.strategy == Strategy::LeastExcess);
+            FUZZ_CHECK(line.format == OutputFormat::Text);
+            FUZZ_CHECK(!line.csvColumn || !line.csvColumn->empty());
             FUZZ_CHECK(!line.transcript || !line.transcript->empty());
             break;
         case CommandAction::Help:

@@ -74,13 +74,15 @@ bool isLineSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// Returns whether the bytes look like text: UTF-8 without control bytes but tabs and line ends.
+// Returns whether the bytes look like text, in any of the encodings a table is read in: a
+// UTF-16 byte-order mark, or no control bytes but tabs and line ends.
 bool looksLikeText(std::string_view bytes) {
+    if (startsWith(bytes, kUtf16LeMark) || startsWith(bytes, kUtf16BeMark)) return true;
     for (const char c : bytes) {
         const unsigned char byte = static_cast<unsigned char>(c);
         if ((byte < 32 && !isLineSpace(c)) || byte == 127) return false;
     }
-    return validUtf8(bytes);
+    return true;
 }
 
 // Follows the line and column of a position that only moves forward.
@@ -125,7 +127,7 @@ ReceiptRead readPlain(std::string_view bytes, size_t receiptLimit) {
             const bool whole = isWhole(token);
             std::string what = shownText(token) +
                                (whole ? " lies outside the 32-bit range" : " is not an amount");
-            if (!whole && looksLikeText(data)) what += kTableHint;
+            if (!whole && looksLikeText(bytes)) what += kTableHint;
             read.receipts.clear();
             read.error = ReadError{place.line, place.column, what};
             return read;

@@ -122,15 +122,13 @@ TEST(ReceiptFile, TableColumnInTheDialogue) {
     ASSERT_EQ(run.receipts.count, 2);
     EXPECT_EQ(run.receipts.amounts[1], 1200);
     EXPECT_EQ(run.receipts.amounts[2], 300);
-    // Row 2 holds one screen row of ASCII: a byte of the non-ASCII name shows as '?'.
+    // Row 2 holds one screen row, in ASCII: each byte of the name 店 shows as '?'.
     const size_t rowTwo = transcript.find('\n') + 1;
     const std::string reason = transcript.substr(rowTwo, transcript.find('\n', rowTwo) - rowTwo);
-    EXPECT_EQ(reason.rfind(wrong.name() + ":1: no column 'amount' in the header ('date', '?", 0),
-              0u)
-        << reason;
-    EXPECT_LE(reason.size(), 79u);
-    for (const char c : reason)
-        EXPECT_TRUE(c >= 32 && c < 127) << reason;
+    const std::string full =
+        wrong.name() + ":1: no column 'amount' in the header ('date', '" + std::string(3, '?') +
+        "', 'price')";
+    EXPECT_EQ(reason, full.substr(0, 79));
     EXPECT_NE(transcript.find("  1 :      1200\n  2 :       300\nAmount of Data= 2\n"
                               "No. of data  = 2\nHit Enter key"),
               std::string::npos)
