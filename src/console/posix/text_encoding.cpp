@@ -2,6 +2,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "console/text_encoding.h"
 
@@ -9,24 +10,36 @@ namespace {
 
 constexpr size_t kChunkSize = 16384;
 
-const char* iconvName(TextEncoding encoding) {
+// Returns the names iconv may know the encoding by, best first. musl (and so a web build) has
+// no CP932 but its Shift_JIS, which reads 0x5C as the backslash as CP932 does; glibc's
+// SHIFT_JIS reads it as the yen sign, so CP932 comes first.
+std::vector<const char*> iconvNames(TextEncoding encoding) {
     switch (encoding) {
         case TextEncoding::Utf16Le:
-            return "UTF-16LE";
+            return {"UTF-16LE"};
         case TextEncoding::Utf16Be:
-            return "UTF-16BE";
+            return {"UTF-16BE"};
         case TextEncoding::Cp932:
-            return "CP932";
+            return {"CP932", "SHIFT_JIS"};
         case TextEncoding::Utf8:
             break;
     }
-    return "UTF-8";
+    return {"UTF-8"};
+}
+
+iconv_t openConverter(TextEncoding from, TextEncoding to) {
+    for (const char* toName : iconvNames(to))
+        for (const char* fromName : iconvNames(from)) {
+            const iconv_t handle = iconv_open(toName, fromName);
+            if (handle != reinterpret_cast<iconv_t>(-1)) return handle;
+        }
+    return reinterpret_cast<iconv_t>(-1);
 }
 
 // Owns one conversion descriptor.
 struct Converter {
     iconv_t handle;
-    Converter(TextEncoding from, TextEncoding to) : handle(iconv_open(iconvName(to), iconvName(from))) {}
+    Converter(TextEncoding from, TextEncoding to) : handle(openConverter(from, to)) {}
     ~Converter() {
         if (ok()) iconv_close(handle);
     }
