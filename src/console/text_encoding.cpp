@@ -170,15 +170,6 @@ size_t utf8CharLength(std::string_view text) {
 
 namespace {
 
-uint32_t codePointAt(std::string_view text, size_t length) {
-    const unsigned char first = static_cast<unsigned char>(text[0]);
-    if (length == 1) return first;
-    uint32_t code = first & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k)
-        code = code << 6 | (static_cast<unsigned char>(text[k]) & 0x3F);
-    return code;
-}
-
 // The East Asian wide and full-width blocks, as terminals draw them.
 bool isWideCodePoint(uint32_t code) {
     return (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0x303E) ||
@@ -190,10 +181,19 @@ bool isWideCodePoint(uint32_t code) {
 }
 
 size_t charWidth(std::string_view text, size_t length) {
-    return length > 0 && isWideCodePoint(codePointAt(text, length)) ? 2 : 1;
+    return length > 0 && isWideCodePoint(utf8CodePoint(text, length)) ? 2 : 1;
 }
 
 }  // namespace
+
+uint32_t utf8CodePoint(std::string_view text, size_t length) {
+    const unsigned char first = static_cast<unsigned char>(text[0]);
+    if (length == 1) return first;
+    uint32_t code = first & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k)
+        code = code << 6 | (static_cast<unsigned char>(text[k]) & 0x3F);
+    return code;
+}
 
 size_t displayWidth(std::string_view text) {
     size_t width = 0;

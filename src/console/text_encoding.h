@@ -5,6 +5,7 @@
 // a conversion never fails and never loses a line end.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ size_t utf8CharLength(std::string_view text);
 // part of it cannot be converted. Implemented by each operating system's folder.
 std::optional<std::string> convertWithPlatform(std::string_view text, TextEncoding from,
                                                TextEncoding to);
+// Returns the code point of the valid UTF-8 character of the given length (from
+// utf8CharLength) at the start of text.
+uint32_t utf8CodePoint(std::string_view text, size_t length);
 // Returns how many terminal columns the UTF-8 text takes: two for a wide (East Asian) character,
 // one for any other; an invalid byte counts as one.
 size_t displayWidth(std::string_view text);

@@ -24,16 +24,6 @@ constexpr uint32_t kFullWidthFirst = 0xFF01;  // ！, the first of the full-widt
 constexpr uint32_t kFullWidthLast = 0xFF5E;   // ～
 constexpr uint32_t kFullWidthOffset = 0xFEE0;
 
-// Returns the code point of the valid UTF-8 character of the given length at the text's start.
-uint32_t codePoint(std::string_view text, size_t length) {
-    const unsigned char first = static_cast<unsigned char>(text[0]);
-    if (length == 1) return first;
-    uint32_t code = first & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k)
-        code = code << 6 | (static_cast<unsigned char>(text[k]) & 0x3F);
-    return code;
-}
-
 // Calls each(code, bytes) for every character, with code 0xFFFFFFFF for an invalid byte.
 template <typename Each>
 void forEachChar(std::string_view text, Each each) {
@@ -43,7 +33,7 @@ void forEachChar(std::string_view text, Each each) {
             each(0xFFFFFFFFu, text.substr(i, 1));
             ++i;
         } else {
-            each(codePoint(text.substr(i), length), text.substr(i, length));
+            each(utf8CodePoint(text.substr(i), length), text.substr(i, length));
             i += length;
         }
     }
