@@ -469,8 +469,16 @@ std::optional<int32_t> parseCsvAmount(std::string_view field) {
 CsvReceipts readCsvReceipts(std::string_view text, const CsvOptions& options) {
     // A byte-order mark left in the text is no part of the first name.
     if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) text.remove_prefix(kUtf8Mark.size());
-    const std::string_view separators =
-        options.separator ? std::string_view(&*options.separator, 1) : kSeparators;
+    // A separator that the text never holds cannot split its header; comma stays as the one
+    // to read a table of one column with.
+    std::string separators;
+    if (options.separator) {
+        separators = *options.separator;
+    } else {
+        for (const char separator : kSeparators)
+            if (separator == ',' || text.find(separator) != std::string_view::npos)
+                separators += separator;
+    }
     struct Candidate {
         ParsedRows parsed;
         Layout layout;
