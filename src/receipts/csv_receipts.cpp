@@ -168,6 +168,7 @@ struct Layout {
     size_t column = 0;             // the amount column, from 0
     size_t width = 0;              // the fields of the header (or of the first row)
     bool found = false;
+    bool byAmount = false;  // a column number found by an amount, not taken for want of one
     std::optional<ReadError> error;  // why it was not found
 };
 
@@ -259,6 +260,7 @@ Layout layoutByNumber(const std::vector<Row>& rows, const CsvOptions& options, s
             checkAmount(rows[i].fields[column].text, options.amounts, value) == AmountCheck::Amount;
         if (amount) {
             layout.found = true;
+            layout.byAmount = true;
             layout.header = previous;
             layout.firstData = previous ? *previous + 1 : i;
             layout.width = rows[previous.value_or(i)].fields.size();
@@ -300,10 +302,12 @@ Layout layoutWith(const ParsedRows& parsed, char separator, const CsvOptions& op
     return layout;
 }
 
-// Returns whether layout a is the better reading of the table than b: the one whose header
-// comes first, then the one that splits it into more fields.
+// Returns whether layout a is the better reading of the table than b: one that finds the
+// table (for a column number, by an amount in it), then the one whose header comes first, then
+// the one that splits it into more fields.
 bool better(const Layout& a, const Layout& b) {
     if (a.found != b.found) return a.found;
+    if (a.byAmount != b.byAmount) return a.byAmount;
     const size_t aStart = a.header.value_or(a.firstData);
     const size_t bStart = b.header.value_or(b.firstData);
     if (aStart != bStart) return aStart < bStart;
