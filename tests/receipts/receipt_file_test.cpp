@@ -128,7 +128,10 @@ TEST(ReceiptFile, TableColumnInTheDialogue) {
     const std::string full =
         wrong.name() + ":1: no column 'amount' in the header ('date', '" + std::string(3, '?') +
         "', 'price')";
-    EXPECT_EQ(reason, full.substr(0, 79));
+    // The row is cut to 79 columns, and the transcript drops the blanks at its end.
+    std::string shown = full.substr(0, 79);
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    EXPECT_EQ(reason, shown);
     EXPECT_NE(transcript.find("  1 :      1200\n  2 :       300\nAmount of Data= 2\n"
                               "No. of data  = 2\nHit Enter key"),
               std::string::npos)
