@@ -1,9 +1,10 @@
 // The command-line parser on arbitrary argument lists (the input split at NUL bytes). It never
 // crashes; a refusal is exactly one line that names the program and ends with the hint; an
 // accepted bundling has a goal of 1 or more and no transcript, takes --join-over-goal only with
-// --multiple, and a session takes none of the options that belong to --goal (--strategy and
-// --transcript are its own). The same list parses the same way twice, and an accepted list
-// given twice over is refused: each option may be given once, and a bundling reads one file.
+// --multiple, and a session takes none of the bundling's options but the reading of tables
+// (--strategy and --transcript are its own); --encoding and --separator come only with --csv.
+// The same list parses the same way twice, and an accepted list given twice over is refused:
+// each option may be given once, and a bundling reads one file.
 
 #include <cstdint>
 #include <string>
@@ -18,8 +19,9 @@ namespace {
 bool sameLine(const CommandLine& a, const CommandLine& b) {
     return a.action == b.action && a.goal == b.goal && a.answers.multiple == b.answers.multiple &&
            a.answers.joinOverGoal == b.answers.joinOverGoal && a.format == b.format &&
-           a.csvColumn == b.csvColumn && a.strategy == b.strategy && a.transcript == b.transcript &&
-           a.file == b.file;
+           a.csvColumn == b.csvColumn && a.encoding == b.encoding &&
+           a.separator == b.separator && a.strategy == b.strategy &&
+           a.transcript == b.transcript && a.file == b.file;
 }
 
 }  // namespace
@@ -57,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         twice.insert(twice.end(), arguments.begin(), arguments.end());
         FUZZ_CHECK(std::holds_alternative<UsageError>(parseCommandLine(twice)));
     }
+    if (line.action == CommandAction::Bundle || line.action == CommandAction::Dialogue)
+        FUZZ_CHECK(line.csvColumn || (!line.encoding && !line.separator));
     switch (line.action) {
         case CommandAction::Bundle:
             FUZZ_CHECK(line.goal >= 1);
@@ -67,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case CommandAction::Dialogue:
             FUZZ_CHECK(!line.answers.multiple && !line.answers.joinOverGoal);
-            FUZZ_CHECK(line.format == OutputFormat::Text && !line.csvColumn);
+            FUZZ_CHECK(line.format == OutputFormat::Text);
+            FUZZ_CHECK(!line.csvColumn || !line.csvColumn->empty());
             FUZZ_CHECK(!line.transcript || !line.transcript->empty());
             break;
         case CommandAction::Help:

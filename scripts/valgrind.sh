@@ -70,7 +70,8 @@ memcheck command-line 0 /dev/null "$exe" --goal 100 "$work/receipts.txt"
 memcheck command-line-csv 0 /dev/null "$exe" --goal 2000 --csv amount --format json \
     "$work/export.csv"
 memcheck command-line-over-limit 4 /dev/null "$exe" --goal 100 "$work/many.txt"
-grep -Fxq "  #1 30   #3 70" "$work/command-line.out" ||
+{ grep -Fxq "Bundle 1: goal 100, sum 100, excess 0" "$work/command-line.out" &&
+    grep -Fxq "  line 1  70" "$work/command-line.out"; } ||
     { echo "FAIL command-line: no bundle in the output"; failures=$((failures + 1)); }
 grep -Fxq "receipt-bundler: $work/many.txt: more than 1001 receipts" \
     "$work/command-line-over-limit.out" ||

@@ -32,6 +32,8 @@ std::unique_ptr<PlatformTerminal> openPlatformTerminal();
 void useUnchangedStandardStreams();
 // Returns whether standard error is the user's terminal.
 bool standardErrorIsTerminal();
+// Returns the width in columns of the terminal on standard output, or 0 when it is not one.
+size_t standardOutputColumns();
 // Returns a stream of its own that reads the open descriptor fd byte for byte from where it
 // stands, or null with errno set; fd itself stays open when the stream is closed.
 std::FILE* openDescriptorStream(int fd);

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    R"(Usage: receipt-bundler [--strategy NAME] [--transcript FILE]
+    R"(Usage: receipt-bundler [--strategy NAME] [--transcript FILE] [--csv COLUMN]
        receipt-bundler --goal N [OPTIONS] [FILE]
        receipt-bundler --help | --version
 
@@ -30,6 +30,8 @@ file.
   --strategy NAME     least-excess (default) or most-bundles: each
                       calculation plans the most bundles that the receipts
                       allow and shows the plan's first bundle
+  --csv COLUMN        read each file named at the prompt as a table, this
+                      column (with --encoding and --separator as below)
 
 With --goal, no questions: FILE (standard input for - or no FILE) is
 bundled as the session would with the same answers, and the bundles are
@@ -49,17 +51,27 @@ terminal, and clears it when done.
                       adds an upper bound on the bundles any plan makes
                       and whether the plan is proven the most
   --format NAME       text (default), json or csv
-  --csv COLUMN        read FILE as CSV with a header row; COLUMN is a
-                      header name or a number counted from 1
+  --csv COLUMN        read FILE as a table (CSV, TSV); COLUMN is a header
+                      name or a number counted from 1
+  --encoding NAME     with --csv: utf-8, utf-16 or cp932 (default: a
+                      byte-order mark decides, else UTF-8 if valid, else
+                      cp932)
+  --separator NAME    with --csv: comma, tab or semicolon (default: the one
+                      that makes the header row)
 
 Receipt file: whole amounts separated by commas, blanks, tabs or line
 breaks, e.g. "1200, 800, 450". A field that does not begin with a number,
 an empty one included, gives 0; 12.5 gives 12. In the session a name that
 cannot be opened is shown with the reason and asked again. At most 1001
 values: in the session a file with more is listed, then the program ends.
-The file name CONS: reads the amounts from the keyboard. With --csv, the
-column's fields are amounts such as 1200, 1,200, "1,200", ¥1,200, 1200円
-or -500; any other field is an error that names its line and column.
+The file name CONS: reads the amounts from the keyboard. With --goal, a
+field that is not a whole amount (a word, a date, 12.5) is an error naming
+its line and column. With --csv, lines before the header are left out; the
+column's fields are amounts such as 1200, 1,200, ¥1,200, 1,200円, １２００,
+-500, ▲500 or (500), 1,200.00 with a zero fraction; a total row and an
+empty field are left out with a line on standard error; any other field is
+an error naming its line and column. Output names each receipt by its file
+line; CSV output from a table is the table with a bundle column added.
 
 Keys while typing an answer:
   printable keys  add the character
@@ -80,7 +92,8 @@ Exit status:
   2  usage: bad arguments
   3  the output cannot be written, or an unexpected failure; the reason
      is written to standard error
-  4  input data: more than 1001 receipts, a field that is not an amount
+  4  input data: more than 1001 receipts, a field that is not an amount,
+     a --csv column that is not found or named twice
   5  input file: a file cannot be opened or read
 Ctrl-C (SIGINT) and SIGTERM end the program at once, by that signal.
 )";
@@ -92,6 +105,8 @@ enum class Option {
     JoinOverGoal,
     Format,
     Csv,
+    Encoding,
+    Separator,
     Strategy,
     Transcript,
     Help,
@@ -114,7 +129,10 @@ constexpr OptionSpec kOptions[] = {
      .takesValue = false,
      .needsGoal = true},
     {.name = "--format", .option = Option::Format, .takesValue = true, .needsGoal = true},
-    {.name = "--csv", .option = Option::Csv, .takesValue = true, .needsGoal = true},
+    // A table's column is read by a bundling and by the dialogue's loader alike.
+    {.name = "--csv", .option = Option::Csv, .takesValue = true, .needsGoal = false},
+    {.name = "--encoding", .option = Option::Encoding, .takesValue = true, .needsGoal = false},
+    {.name = "--separator", .option = Option::Separator, .takesValue = true, .needsGoal = false},
     {.name = "--strategy", .option = Option::Strategy, .takesValue = true, .needsGoal = false},
     {.name = "--transcript", .option = Option::Transcript, .takesValue = true, .needsGoal = false},
     {.name = "--help", .option = Option::Help, .takesValue = false, .needsGoal = false},
@@ -195,6 +213,29 @@ std::optional<UsageError> takeValue(Seen& seen, Option option, std::string_view 
                 return UsageError{"column numbers of '--csv' count from 1, not " + quoted(value)};
             line.csvColumn = std::string(value);
             break;
+        case Option::Encoding:
+            if (value == "utf-8") {
+                line.encoding = TextEncoding::Utf8;
+            } else if (value == "utf-16") {
+                line.encoding = TextEncoding::Utf16Le;
+            } else if (value == "cp932") {
+                line.encoding = TextEncoding::Cp932;
+            } else {
+                return UsageError{"unknown encoding " + quoted(value) + " (utf-8, utf-16 or cp932)"};
+            }
+            break;
+        case Option::Separator:
+            if (value == "comma" || value == ",") {
+                line.separator = ',';
+            } else if (value == "tab" || value == "\t") {
+                line.separator = '\t';
+            } else if (value == "semicolon" || value == ";") {
+                line.separator = ';';
+            } else {
+                return UsageError{"unknown separator " + quoted(value) +
+                                  " (comma, tab or semicolon)"};
+            }
+            break;
         case Option::Strategy:
             if (value == strategyName(Strategy::LeastExcess)) {
                 line.strategy = Strategy::LeastExcess;
@@ -272,6 +313,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         line.action = *seen.firstOfHelpAndVersion;
         return line;
     }
+    if (!line.csvColumn && (line.encoding || line.separator))
+        return UsageError{std::string("option '") + (line.encoding ? "--encoding" : "--separator") +
+                          "' needs '--csv'"};
     if (!seen.goal) {
         if (!seen.goalOnly.empty())
             return UsageError{"option " + quoted(seen.goalOnly.front()) + " needs '--goal'"};

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "console/text_encoding.h"
 #include "report/bundle_output.h"
 #include "search/bundle.h"
 
@@ -25,7 +26,9 @@ struct CommandLine {
     int32_t goal = 0;     // Bundle: 1 or more
     GoalAnswers answers;  // Bundle: --multiple, --join-over-goal
     OutputFormat format = OutputFormat::Text;
-    std::optional<std::string> csvColumn;  // Bundle: read the file as CSV, this column
+    std::optional<std::string> csvColumn;  // read the file as CSV, this column (also the dialogue)
+    std::optional<TextEncoding> encoding;  // with csvColumn: forced; unset detects it
+    std::optional<char> separator;         // with csvColumn: forced; unset finds it
     Strategy strategy = Strategy::LeastExcess;
     std::optional<std::string> transcript;  // Dialogue: also write the plain transcript here
     std::string file = "-";                 // Bundle: the receipt file; "-" is standard input

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "main/command_line.h"
+#include "receipts/receipt_reader.h"
 #include "search/bundle.h"
 
 // Bundles the amounts (list order, 1-based positions) for the goal as typed. TooManyReceipts
@@ -24,12 +25,15 @@ using Bundler = std::function<BundlingResult(const std::vector<int32_t>& amounts
 struct CommandStreams {
     int input = STDIN_FILENO;    // the receipts for "-" or no file
     int output = STDOUT_FILENO;  // the result, and the texts of --help and --version
-    int error = STDERR_FILENO;   // the one line of an error
+    int error = STDERR_FILENO;   // the one line of an error, and the rows left out
+    size_t outputColumns = 0;    // the terminal width of the output; 0 when it is not one
 };
 
 // Runs a parsed command line whose action is not the dialogue; returns the exit status.
 int runCommand(const CommandLine& line, const Bundler& bundler, std::string_view version,
                const CommandStreams& streams);
+// Returns how the line asks receipt files to be read: plain, or a table's column.
+ReadOptions fileOptionsOf(const CommandLine& line);
 // Prints the usage error's line on the error stream; returns the usage status.
 int reportUsageError(const UsageError& error, const CommandStreams& streams);
 // Writes all of text to the descriptor, retrying an interrupted or partial write, and as

@@ -65,7 +65,8 @@ struct StreamTranscript : TranscriptDisplay {
 // plain stream and transcript; each side is chosen on its own. With a transcript file, the
 // plain transcript also goes there. Each calculation goes by the strategy. Returns the exit
 // status.
-int runSession(std::FILE* transcriptFile, const std::string& transcriptPath, Strategy strategy) {
+int runSession(std::FILE* transcriptFile, const std::string& transcriptPath, Strategy strategy,
+               const ReadOptions& files) {
     // Every way out of this function passes the terminal's destructor; the signals that end the
     // program restore the terminal in the platform's handlers instead.
     std::unique_ptr<PlatformTerminal> terminal = openPlatformTerminal();
@@ -97,7 +98,7 @@ int runSession(std::FILE* transcriptFile, const std::string& transcriptPath, Str
         status = kExitInternalError;
     };
     try {
-        status = runProgram(strategy);
+        status = runProgram(strategy, files);
     } catch (const std::exception& error) {
         failWith(error);
     }
@@ -130,14 +131,15 @@ int runSession(std::FILE* transcriptFile, const std::string& transcriptPath, Str
 }
 
 // The dialogue with --transcript FILE: the file is created before the first screen.
-int runSessionWithTranscript(const std::string& path, Strategy strategy) {
+int runSessionWithTranscript(const std::string& path, Strategy strategy,
+                             const ReadOptions& files) {
     std::FILE* file = openNamedFile(path, "wb");
     if (!file) {
         writeWhole(STDERR_FILENO,
                    "receipt-bundler: cannot create '" + path + "': " + std::strerror(errno) + "\n");
         return kExitBadInputFile;
     }
-    int status = runSession(file, path, strategy);
+    int status = runSession(file, path, strategy, files);
     if (std::fclose(file) != 0 && status != kExitInternalError) {
         writeWhole(STDERR_FILENO, "receipt-bundler: cannot write the transcript '" + path +
                                       "': " + std::strerror(errno) + "\n");
@@ -167,10 +169,14 @@ int runMain(const std::vector<std::string>& arguments) {
     if (const UsageError* error = std::get_if<UsageError>(&parsed))
         return reportUsageError(*error, CommandStreams{});
     const CommandLine& line = std::get<CommandLine>(parsed);
-    if (line.action != CommandAction::Dialogue)
-        return runCommand(line, bundleOnTheCore, RB_VERSION, CommandStreams{});
-    if (line.transcript) return runSessionWithTranscript(*line.transcript, line.strategy);
-    return runSession(nullptr, "", line.strategy);
+    if (line.action != CommandAction::Dialogue) {
+        CommandStreams streams;
+        streams.outputColumns = standardOutputColumns();
+        return runCommand(line, bundleOnTheCore, RB_VERSION, streams);
+    }
+    const ReadOptions files = fileOptionsOf(line);
+    if (line.transcript) return runSessionWithTranscript(*line.transcript, line.strategy, files);
+    return runSession(nullptr, "", line.strategy, files);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ void calculateUntilBelowGoal(RunState& run) {
 
 }  // namespace
 
-int runProgram(Strategy strategy) {
+int runProgram(Strategy strategy, const ReadOptions& files) {
     try {
         setScreenSize(kScreenColumns, kScreenRows);
         RunState run;
@@ -76,7 +76,7 @@ int runProgram(Strategy strategy) {
         do {
             run.goal = askGoal();
             run.workingGoal = run.goal;
-            loadReceiptFile(run.receipts);
+            loadReceiptFile(run.receipts, files);
             calculateUntilBelowGoal(run);
         } while (askYesNo(kContinuePrompt, 0, 0) == 1);
         return kExitUserEnded;

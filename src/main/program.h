@@ -2,9 +2,10 @@
 // left of the receipt list while it still reaches the goal.
 #pragma once
 
+#include "receipts/receipt_reader.h"
 #include "search/bundle.h"
 
-// Runs the whole dialogue on the active console, each calculation by the strategy; returns the
-// exit status (0 when the user ends it, 1 when the input ended before that, 4 after the
-// over-limit end).
-int runProgram(Strategy strategy = Strategy::LeastExcess);
+// Runs the whole dialogue on the active console, each calculation by the strategy and each
+// receipt file read by the options; returns the exit status (0 when the user ends it, 1 when
+// the input ended before that, 4 after the over-limit end).
+int runProgram(Strategy strategy = Strategy::LeastExcess, const ReadOptions& files = {});

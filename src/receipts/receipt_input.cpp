@@ -6,15 +6,16 @@
 
 #include "console/console.h"
 #include "console/files.h"
-#include "console/tokens.h"
-#include "receipts/csv_receipts.h"
 #include "search/receipt_list.h"
 
 namespace {
 
-ReceiptInput failure(ReceiptInputError::Kind kind, std::string message) {
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr int64_t kUtf8MarkSize = 3;
+
+ReceiptInput failure(ReceiptInputError::Kind kind, std::string message, int openErrno = 0) {
     ReceiptInput input;
-    input.error = ReceiptInputError{kind, std::move(message)};
+    input.error = ReceiptInputError{kind, std::move(message), openErrno};
     return input;
 }
 
@@ -22,36 +23,33 @@ std::string quotedName(const std::string& shown) {
     return shown == kStandardInputName ? shown : "'" + shown + "'";
 }
 
-ReceiptInput readPlain(OpenFile& file, const std::string& shown) {
-    Console console;  // the reader's keyboard side is never used: a disk file has none
-    FileReader reader(file, console);
-    ReceiptInput input;
-    // The same loop as the loader: a field is read, and another follows until the file's end.
-    do {
-        if (input.amounts.size() == static_cast<size_t>(kMaxReceipts))
-            return failure(ReceiptInputError::Kind::Data, tooManyReceiptsMessage(shown));
-        input.amounts.push_back(tokenToInt(readToken(reader, TokenKind::Number)));
-    } while (!fileAtEnd(file));
-    return input;
+// Reads the whole file into data; returns false when it is larger than kMaxInputBytes.
+bool readAll(OpenFile& file, std::string& data) {
+    // The file table has skipped a UTF-8 byte-order mark (its position then stands behind it);
+    // the reader wants the bytes as they are.
+    const bool markSkipped = file.lead.empty() && file.position == kUtf8MarkSize;
+    data = markSkipped ? std::string(kUtf8Mark) : file.lead;
+    char buffer[kFileBufferSize];
+    for (;;) {
+        const size_t got = std::fread(buffer, 1, sizeof buffer, file.stream);
+        if (got == 0) return true;
+        if (data.size() + got > kMaxInputBytes) return false;
+        data.append(buffer, got);
+    }
 }
 
-ReceiptInput readCsv(OpenFile& file, const std::string& shown, const std::string& column) {
-    Console console;
-    FileReader reader(file, console);
-    std::string data;
-    for (int c = reader.get(); c != kEndOfData; c = reader.get()) {
-        if (data.size() == kMaxCsvBytes)
-            return failure(ReceiptInputError::Kind::Data,
-                           shown + ": larger than " + std::to_string(kMaxCsvBytes >> 20) + " MiB");
-        data.push_back(static_cast<char>(c));
-    }
-    if (std::ferror(file.stream)) return {};
-    CsvReceipts csv = readCsvReceipts(data, column, shown);
-    if (csv.error) return failure(ReceiptInputError::Kind::Data, *csv.error);
-    if (csv.amounts.size() > static_cast<size_t>(kMaxReceipts))
-        return failure(ReceiptInputError::Kind::Data, tooManyReceiptsMessage(shown));
+ReceiptInput readData(const std::string& data, const std::string& shown,
+                      const ReadOptions& options) {
+    ReadOptions limited = options;
+    limited.receiptLimit = static_cast<size_t>(kMaxReceipts);
     ReceiptInput input;
-    input.amounts = std::move(csv.amounts);
+    input.read = readReceipts(data, limited);
+    if (input.read.error)
+        return failure(ReceiptInputError::Kind::Data, formatReadError(*input.read.error, shown));
+    if (input.read.receipts.size() > static_cast<size_t>(kMaxReceipts))
+        return failure(ReceiptInputError::Kind::Data, tooManyReceiptsMessage(shown));
+    for (const Receipt& receipt : input.read.receipts)
+        input.amounts.push_back(receipt.amount);
     return input;
 }
 
@@ -65,13 +63,16 @@ std::string tooManyReceiptsMessage(const std::string& shown) {
     return shown + ": more than " + std::to_string(kMaxReceipts) + " receipts";
 }
 
-ReceiptInput readReceiptInput(const std::string& name, const std::optional<std::string>& csvColumn,
-                              int standardInput) {
-    const bool fromStandardInput = name == "-";
+std::string skippedRowMessage(const std::string& shown, const SkippedRow& row) {
+    return shown + ":" + std::to_string(row.line) + ": " + row.reason;
+}
+
+FileBytes readFileBytes(const std::string& name, int standardInput) {
     const std::string shown = shownFileName(name);
+    FileBytes result;
     OpenFile file;
     int openErrno = 0;
-    if (fromStandardInput) {
+    if (name == "-") {
         openErrno = openOpenDescriptor(file, standardInput);
     } else {
         // A relative name gets "./" so that a file called CONS: is a file, not the keyboard; a
@@ -81,18 +82,35 @@ ReceiptInput readReceiptInput(const std::string& name, const std::optional<std::
     }
     if (file.kind != OpenFile::Kind::Disk) {
         closeOpenFile(file);
-        return failure(ReceiptInputError::Kind::File,
-                       "cannot open " + quotedName(shown) + ": " +
-                           std::strerror(openErrno != 0 ? openErrno : EINVAL));
+        const int reason = openErrno != 0 ? openErrno : EINVAL;
+        result.error = ReceiptInputError{
+            ReceiptInputError::Kind::File,
+            "cannot open " + quotedName(shown) + ": " + std::strerror(reason), reason};
+        return result;
     }
-    ReceiptInput input = csvColumn ? readCsv(file, shown, *csvColumn) : readPlain(file, shown);
-    // A read error looks like the end of the data to the reader; the stream remembers it.
-    if (!input.error && std::ferror(file.stream)) {
+    if (!readAll(file, result.bytes)) {
+        result.error = ReceiptInputError{
+            ReceiptInputError::Kind::Data,
+            shown + ": larger than " + std::to_string(kMaxInputBytes >> 20) + " MiB", 0};
+    } else if (std::ferror(file.stream)) {
+        // A read error looks like the end of the data; the stream remembers it.
         const int readErrno = errno;
-        input =
-            failure(ReceiptInputError::Kind::File, "cannot read " + quotedName(shown) + ": " +
-                                                       std::strerror(readErrno ? readErrno : EIO));
+        result.error = ReceiptInputError{ReceiptInputError::Kind::File,
+                                         "cannot read " + quotedName(shown) + ": " +
+                                             std::strerror(readErrno ? readErrno : EIO),
+                                         readErrno};
     }
     closeOpenFile(file);
-    return input;
+    return result;
+}
+
+ReceiptInput readReceiptInput(const std::string& name, const ReadOptions& options,
+                              int standardInput) {
+    FileBytes file = readFileBytes(name, standardInput);
+    if (file.error) {
+        ReceiptInput input;
+        input.error = std::move(file.error);
+        return input;
+    }
+    return readData(file.bytes, shownFileName(name), options);
 }

@@ -14,7 +14,7 @@ source "$(dirname "$0")/readme_blocks.sh" "$1"
 # The lines of the blocks, one stream; the fences themselves and the text between are left out.
 readme_blocks script >blocks.txt
 
-printf '30,50,70,40\n' >receipts.txt
+printf '30\n50\n70\n40\n' >receipts.txt
 cat >export.csv <<'CSV'
 date,shop,amount
 2026-12-01,"Shop, Inc.",1200

@@ -10,7 +10,7 @@ set -euo pipefail
 source "$(dirname "$0")/readme_blocks.sh" "$1"
 readme_blocks strategies >blocks.txt
 
-printf '800, 100, 900, 550, 350, 650\n' >stack.txt
+printf '800\n100\n900\n550\n350\n650\n' >stack.txt
 
 check() {
     local command=$1 expected=$2

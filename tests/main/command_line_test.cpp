@@ -251,9 +251,20 @@ const BadCase kBadCases[] = {
     {"format without a goal",
      {"--format", "json"},
      "receipt-bundler: option '--format' needs '--goal'; try 'receipt-bundler --help'"},
-    {"csv without a goal",
-     {"--csv", "amount"},
-     "receipt-bundler: option '--csv' needs '--goal'; try 'receipt-bundler --help'"},
+    {"encoding without csv",
+     {"--goal", "5", "--encoding", "cp932"},
+     "receipt-bundler: option '--encoding' needs '--csv'; try 'receipt-bundler --help'"},
+    {"separator without csv",
+     {"--separator=tab"},
+     "receipt-bundler: option '--separator' needs '--csv'; try 'receipt-bundler --help'"},
+    {"unknown encoding",
+     {"--csv", "a", "--encoding", "latin-1"},
+     "receipt-bundler: unknown encoding 'latin-1' (utf-8, utf-16 or cp932); try "
+     "'receipt-bundler --help'"},
+    {"unknown separator",
+     {"--csv", "a", "--separator", "|"},
+     "receipt-bundler: unknown separator '|' (comma, tab or semicolon); try "
+     "'receipt-bundler --help'"},
     {"transcript with a goal",
      {"--goal", "5", "--transcript", "t.txt"},
      "receipt-bundler: option '--transcript' is for the session, not with '--goal'; try "

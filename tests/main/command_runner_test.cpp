@@ -121,7 +121,8 @@ Outcome run(const std::vector<std::string>& arguments, const Bundler& bundler,
 
 TEST(CommandRunner, BundlesTheFileAndWritesTheChosenFormat) {
     TempDir dir;
-    const std::string path = dir.file("receipts.txt", "30,150,70,400\n");
+    // One receipt a line, so that each line is its position.
+    const std::string path = dir.file("receipts.txt", "30\n150\n70\n400\n");
     struct Case {
         const char* name;
         std::vector<std::string> arguments;
@@ -218,7 +219,7 @@ TEST(CommandRunner, ErrorsAreOneLineAndAStatusWithNothingWritten) {
          {"--goal", "100", "--csv", "price", csv},
          nullptr,
          kExitBadInputData,
-         "receipt-bundler: " + csv + ":1: no column 'price' in the header",
+         "receipt-bundler: " + csv + ":1: no column 'price' in the header ('date', 'shop', 'amount')",
          false},
         {"over 1001",
          {"--goal", "100", over},

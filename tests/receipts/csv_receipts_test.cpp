@@ -65,12 +65,75 @@ TEST(CsvAmount, FieldsAsReceiptsAndSpreadsheetsWriteThem) {
     }
 }
 
+CsvOptions byColumn(const std::string& column) {
+    CsvOptions options;
+    options.column = column;
+    return options;
+}
+
+std::vector<int32_t> amountsOf(const CsvReceipts& result) {
+    std::vector<int32_t> amounts;
+    for (const Receipt& receipt : result.receipts)
+        amounts.push_back(receipt.amount);
+    return amounts;
+}
+
+std::vector<int64_t> skippedLines(const CsvReceipts& result) {
+    std::vector<int64_t> lines;
+    for (const SkippedRow& row : result.skipped)
+        lines.push_back(row.line);
+    return lines;
+}
+
+// The forms that statements and Japanese exports add, and how a fraction is told apart.
+TEST(CsvAmount, FormsOfStatementsAndJapaneseExports) {
+    struct Case {
+        const char* name;
+        std::string cell;
+        bool cp932;
+        AmountCheck check;
+        int32_t amount;
+    };
+    const Case cases[] = {
+        {"full-width digits and comma", "\xEF\xBC\x91\xEF\xBC\x8C\xEF\xBC\x92\xEF\xBC\x90\xEF\xBC\x90",
+         false, AmountCheck::Amount, 1200},
+        {"full-width yen and digits", kFullWidthYen + "\xEF\xBC\x95\xEF\xBC\x90\xEF\xBC\x90", false,
+         AmountCheck::Amount, 500},
+        {"minus sign", "\xE2\x88\x92" "1,200", false, AmountCheck::Amount, -1200},
+        {"black triangle", "\xE2\x96\xB2" "1,200", false, AmountCheck::Amount, -1200},
+        {"white triangle", "\xE2\x96\xB3" "300", false, AmountCheck::Amount, -300},
+        {"parentheses", "(1,200)", false, AmountCheck::Amount, -1200},
+        {"parentheses around a yen sign", "(" + kYen + "1,200)", false, AmountCheck::Amount, -1200},
+        {"zero fraction", "1,200.00", false, AmountCheck::Amount, 1200},
+        {"yen suffix after a zero fraction", "1200.0" + kEn, false, AmountCheck::Amount, 1200},
+        {"fraction that is not zero", "1,200.50", false, AmountCheck::Fraction, 0},
+        {"fraction beyond 32 bits stays out of range", "3000000000.5", false,
+         AmountCheck::OutOfRange, 0},
+        {"point without digits", "1200.", false, AmountCheck::NotAnAmount, 0},
+        {"backslash in a CP932 file is the yen sign", "\\3,480", true, AmountCheck::Amount, 3480},
+        {"backslash elsewhere is not", "\\3,480", false, AmountCheck::NotAnAmount, 0},
+        {"sign inside parentheses", "(-5)", false, AmountCheck::NotAnAmount, 0},
+        {"two minus marks", "\xE2\x96\xB2-5", false, AmountCheck::NotAnAmount, 0},
+        {"ideographic spaces around", "\xE3\x80\x80" "42\xE3\x80\x80", false, AmountCheck::Amount, 42},
+        {"empty", " \t", false, AmountCheck::Empty, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t value = 0;
+        EXPECT_EQ(checkAmount(c.cell, AmountRules{c.cp932}, value), c.check);
+        if (c.check == AmountCheck::Amount) {
+            EXPECT_EQ(value, c.amount);
+        }
+    }
+}
+
 struct FileCase {
     const char* name;
     std::string data;
     std::string column;
     std::vector<int32_t> amounts;  // when accepted
     std::string error;             // when refused: the whole message
+    std::vector<int64_t> skipped = {};  // when accepted: the lines of the rows left out
 };
 
 const FileCase kFileCases[] = {
@@ -104,7 +167,11 @@ const FileCase kFileCases[] = {
     {"header name with blanks around", " date , amount \n1, 9\n", "amount", {9}, ""},
     {"header name in another case", "Date,Amount\n1,9\n", "amount", {9}, ""},
     {"exact name before another case", "AMOUNT,amount\n1,9\n", "amount", {9}, ""},
-    {"first of two equal names", "amount,amount\n1,9\n", "amount", {1}, ""},
+    {"a name given twice",
+     "amount,amount\n1,9\n",
+     "amount",
+     {},
+     "f.csv:1:2: the header names 'amount' twice, in columns 1 and 2"},
     {"quoted header", "\"a,b\",c\n5,6\n", "a,b", {5}, ""},
     {"amounts written in every way",
      "amount\n1200\n\"1,200\"\n\"" + kYen + "1,200\"\n\"" + kFullWidthYen + "1,200\"\n1200" + kEn +
@@ -135,12 +202,8 @@ const FileCase kFileCases[] = {
      "f.csv:2:3: more fields than the header's 2 (does an amount like 1,200 lack its double "
      "quotes?)"},
     {"empty fields beyond the header are harmless", "a,b\n1,2,,\n", "b", {2}, ""},
-    {"empty field in the column",
-     "a,b\n1,\n",
-     "b",
-     {},
-     "f.csv:2:2: the field is empty, not an amount"},
-    {"row too short", "a,b,c\n1,2\n", "c", {}, "f.csv:2:3: the row has no field 3"},
+    {"empty field in the column is left out", "a,b\n1,\n2,3\n", "b", {3}, "", {2}},
+    {"a row too short has an empty amount", "a,b,c\n1,2\n", "c", {}, "", {2}},
     {"amount beyond 32 bits",
      "a\n3000000000\n",
      "a",
@@ -150,17 +213,17 @@ const FileCase kFileCases[] = {
      "date,shop\n1,2\n",
      "amount",
      {},
-     "f.csv:1: no column 'amount' in the header"},
+     "f.csv:1: no column 'amount' in the header ('date', 'shop')"},
     {"column number beyond the header",
      "date,shop\n1,2\n",
      "3",
      {},
-     "f.csv:1: the header has no column 3"},
+     "f.csv:1: the header has no column 3 ('date', 'shop')"},
     {"huge column number",
      "date,shop\n1,2\n",
      "99999999999999999999",
      {},
-     "f.csv:1: the header has no column 99999999999999999999"},
+     "f.csv:1: the header has no column 99999999999999999999 ('date', 'shop')"},
     {"empty file", "", "a", {}, "f.csv:1: no header row"},
     {"only empty rows", "\n,\n\n", "a", {}, "f.csv:1: no header row"},
     {"unclosed quote names the line it opened on",
@@ -178,6 +241,45 @@ const FileCase kFileCases[] = {
      "a",
      {},
      "f.csv:2:1: 'x?y' is not an amount"},
+    {"semicolons", "date;amount\n1;\"1,5\"\n2;300\n", "amount", {}, "f.csv:2:2: '1,5' is not an amount"},
+    {"semicolons with grouped amounts", "date;amount\n1;1,500\n2;300\n", "amount", {1500, 300}, ""},
+    {"tabs", "date\tamount\n1\t1,500\n", "amount", {1500}, ""},
+    {"header found after a preamble",
+     "Statement\nname,Taro\n\ndate,shop,amount\n1,a,100\n2,b,200\n",
+     "amount",
+     {100, 200},
+     ""},
+    {"name matched in full width and another case",
+     "date,\xEF\xBC\xA1\xEF\xBD\x8D\xEF\xBD\x8F\xEF\xBD\x95\xEF\xBD\x8E\xEF\xBD\x94\n1,5\n",
+     " amount ",
+     {5},
+     ""},
+    {"column number: the header is the row before the first amount",
+     "Statement\ndate,shop,amount\n1,a,100\n",
+     "3",
+     {100},
+     ""},
+    {"column number: an amount in the first row means no header",
+     "1,a,100\n2,b,200\n",
+     "3",
+     {100, 200},
+     ""},
+    {"total row by its word", "date,amount\n1,100\n2,200\nTotal,300\n", "amount", {100, 200}, "", {4}},
+    {"Japanese total row", "d,s,a\n1,x,100\n\xE5\x90\x88\xE8\xA8\x88,,\"5,560\"\n", "a", {100}, "",
+     {3}},
+    {"a word that holds total is no total", "d,a\ntotally,100\n", "a", {100}, ""},
+    {"a last row with the sum and nothing else", "d,a\n1,100\n2,200\n,300\n", "a", {100, 200}, "",
+     {4}},
+    {"a last row with the sum and a date is a receipt", "d,a\n1,100\n2,200\n3,300\n", "a",
+     {100, 200, 300}, ""},
+    {"a one-column table has no closing sum", "a\n100\n200\n300\n", "a", {100, 200, 300}, ""},
+    {"no column: the names of the likely header and the encoding",
+     "Statement\nd,s,amount\n1,2,3\n",
+     "yen",
+     {},
+     "f.csv:2: no column 'yen' in the header ('d', 's', 'amount')"},
+    {"fraction names its place", "d,a\n1,12.5\n", "a", {}, "f.csv:2:2: '12.5' has a fraction; amounts are whole yen"},
+    {"undecodable bytes show as ?", "d,a\n1,\xFF\xFE\n", "a", {}, "f.csv:2:2: '?" "?' is not an amount"},
     {"a long field is cut in the message",
      "a\n" + std::string(50, 'z') + "\n",
      "a",
@@ -188,16 +290,15 @@ const FileCase kFileCases[] = {
 TEST(CsvReceipts, FilesAndTheirErrors) {
     for (const FileCase& c : kFileCases) {
         SCOPED_TRACE(c.name);
-        const CsvReceipts result = readCsvReceipts(c.data, c.column, "f.csv");
+        const CsvReceipts result = readCsvReceipts(c.data, byColumn(c.column));
         if (c.error.empty()) {
-            EXPECT_FALSE(result.error.has_value()) << *result.error;
-            EXPECT_EQ(result.amounts, c.amounts);
+            ASSERT_FALSE(result.error.has_value()) << formatReadError(*result.error, "f.csv");
+            EXPECT_EQ(amountsOf(result), c.amounts);
+            EXPECT_EQ(skippedLines(result), c.skipped);
         } else {
             ASSERT_TRUE(result.error.has_value());
-            EXPECT_EQ(*result.error, c.error);
-            EXPECT_TRUE(result.amounts.empty()) << "nothing is half-read";
-            const std::string line = c.error.substr(6, c.error.find(':', 6) - 6);
-            EXPECT_EQ(std::to_string(result.errorLine), line);
+            EXPECT_EQ(formatReadError(*result.error, "f.csv"), c.error);
+            EXPECT_TRUE(result.receipts.empty()) << "nothing is half-read";
         }
     }
 }
@@ -212,38 +313,40 @@ TEST(CsvReceipts, ManyRowsWithQuotedNeighbours) {
         data += "2026-12-01,\"Shop " + std::to_string(k) + ", Inc.\"," + std::to_string(amount) +
                 ",\"a \"\"memo\"\"\n over two lines\"\r\n";
     }
-    const CsvReceipts result = readCsvReceipts(data, "amount", "big.csv");
-    ASSERT_FALSE(result.error.has_value()) << *result.error;
-    EXPECT_EQ(result.amounts, want);
+    const CsvReceipts result = readCsvReceipts(data, byColumn("amount"));
+    ASSERT_FALSE(result.error.has_value()) << result.error->what;
+    EXPECT_EQ(amountsOf(result), want);
 }
 
-// The table that the page shows: the rows as the amounts are read from them, each with the line
-// it starts on, so that a message's line finds its row.
-TEST(CsvTable, RowsAsTheReaderSplitsThem) {
+// The table that the page shows: the rows that are not empty as the amounts are read from them,
+// each with the line it starts on, so that a message's line finds its row.
+TEST(CsvRows, RowsAsTheReaderSplitsThem) {
     using Rows = std::vector<std::vector<std::string>>;
     struct Case {
         const char* name;
-        std::string data;
+        std::string text;
         Rows rows;
         std::vector<int64_t> lines;
+        char separator;
         std::optional<std::string> error;
     };
     const Case cases[] = {
         {"header and rows", "date,amount\n12-01,1200\n", {{"date", "amount"}, {"12-01", "1200"}},
-         {1, 2}, std::nullopt},
+         {1, 2}, ',', std::nullopt},
         {"quotes taken off, doubled quotes kept once", "a,b\n\"Shop, Inc.\",\"say \"\"hi\"\"\"\n",
-         {{"a", "b"}, {"Shop, Inc.", "say \"hi\""}}, {1, 2}, std::nullopt},
+         {{"a", "b"}, {"Shop, Inc.", "say \"hi\""}}, {1, 2}, ',', std::nullopt},
         {"a line break inside quotes: the next row starts two lines on",
-         "a,b\r\n\"x\r\ny\",1\r\nz,2\r\n", {{"a", "b"}, {"x\r\ny", "1"}, {"z", "2"}}, {1, 2, 4},
+         "a,b\r\n\"x\r\ny\",1\r\nz,2\r\n", {{"a", "b"}, {"x\r\ny", "1"}, {"z", "2"}}, {1, 2, 4}, ',',
          std::nullopt},
-        {"empty rows and a byte-order mark skipped", "\xEF\xBB\xBF\n a\n\n,\n1\n",
-         {{" a"}, {"1"}}, {2, 5}, std::nullopt},
-        {"an empty file", "", {}, {}, std::nullopt},
-        {"an unclosed quote", "a\n\"1\n", {{"a"}}, {1}, "t.csv:2:1: the quoted field is not closed"},
+        {"tabs: the separator that splits the header widest", "date\tshop\tamount\n1\tA, B\t3\n",
+         {{"date", "shop", "amount"}, {"1", "A, B", "3"}}, {1, 2}, '\t', std::nullopt},
+        {"empty rows skipped", "\n a\n\n,\n1\n", {{" a"}, {"1"}}, {2, 5}, ',', std::nullopt},
+        {"an empty file", "", {}, {}, ',', std::nullopt},
+        {"an unclosed quote", "a\n\"1\n", {{"a"}}, {1}, ',', "t.csv:2:1: the quoted field is not closed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CsvTable table = readCsvTable(c.data, "t.csv");
+        const CsvRows table = splitCsvRows(c.text, std::nullopt);
         Rows rows;
         std::vector<int64_t> lines;
         for (const CsvRow& row : table.rows) {
@@ -252,7 +355,10 @@ TEST(CsvTable, RowsAsTheReaderSplitsThem) {
         }
         EXPECT_EQ(rows, c.rows);
         EXPECT_EQ(lines, c.lines);
-        EXPECT_EQ(table.error, c.error);
+        EXPECT_EQ(table.separator, c.separator);
+        std::optional<std::string> error;
+        if (table.error) error = formatReadError(*table.error, "t.csv");
+        EXPECT_EQ(error, c.error);
     }
 }
 

@@ -18,17 +18,17 @@ struct LoaderRun {
 };
 
 // Runs the loader on the typed lines into receipts (which may hold older amounts), sending the
-// transcript to write.
+// transcript to write; files are read by the options.
 inline LoaderRun runLoaderOn(std::vector<std::string> lines,
                              std::function<void(std::string_view)> write,
-                             ReceiptList receipts = {}) {
+                             ReceiptList receipts = {}, const ReadOptions& options = {}) {
     LoaderRun run;
     run.receipts = receipts;
     ScriptedKeyboard keyboard(std::move(lines));
     TranscriptDisplay display(std::move(write));
     resetConsole(&keyboard, &display);
     try {
-        loadReceiptFile(run.receipts);
+        loadReceiptFile(run.receipts, options);
     } catch (const ProgramEnd& end) {
         run.endStatus = end.status;
     }

@@ -105,3 +105,35 @@ TEST(ReceiptFile, OverTheLimitShowsEveryValueAndEnds) {
                           "Hit Enter key\n"),
         std::string::npos);
 }
+
+// With a column, each name typed is read as a table, and its amounts are shown and stored as a
+// plain file's are; a table that cannot be read is shown on row 2, and the name asked again.
+TEST(ReceiptFile, TableColumnInTheDialogue) {
+    TempFile good("\xEF\xBB\xBF" "date,shop,amount\r\n1,a,\"1,200\"\r\n2,b,\xC2\xA5" "300\r\n",
+                  "export.csv");
+    TempFile wrong("date,\xE5\xBA\x97,price\n1,a,5\n", "wrong.csv");
+    ReadOptions options;
+    options.csvColumn = "amount";
+    std::string transcript;
+    const LoaderRun run =
+        runLoaderOn({wrong.name(), "", good.name(), ""},
+                    [&](std::string_view t) { transcript.append(t); }, {}, options);
+    EXPECT_EQ(run.endStatus, -1);
+    ASSERT_EQ(run.receipts.count, 2);
+    EXPECT_EQ(run.receipts.amounts[1], 1200);
+    EXPECT_EQ(run.receipts.amounts[2], 300);
+    // Row 2 holds one screen row, in ASCII: each byte of the name 店 shows as '?'.
+    const size_t rowTwo = transcript.find('\n') + 1;
+    const std::string reason = transcript.substr(rowTwo, transcript.find('\n', rowTwo) - rowTwo);
+    const std::string full =
+        wrong.name() + ":1: no column 'amount' in the header ('date', '" + std::string(3, '?') +
+        "', 'price')";
+    // The row is cut to 79 columns, and the transcript drops the blanks at its end.
+    std::string shown = full.substr(0, 79);
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    EXPECT_EQ(reason, shown);
+    EXPECT_NE(transcript.find("  1 :      1200\n  2 :       300\nAmount of Data= 2\n"
+                              "No. of data  = 2\nHit Enter key"),
+              std::string::npos)
+        << transcript;
+}

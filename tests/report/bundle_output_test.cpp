@@ -80,29 +80,68 @@ TEST(TextOutput, TypicalRunShowsTheBundleAndTheRest) {
               "Goal 100: 4 receipts, total 190, 1 bundle\n"
               "\n"
               "Bundle 1: goal 100, sum 100, excess 0\n"
-              "  #1 30   #3 70\n"
+              "  line 1  30\n"
+              "  line 3  70\n"
               "\n"
               "Kept out: none\n"
               "\n"
               "Left over: 2 receipts, sum 90\n"
-              "  #2 50   #4 40\n");
+              "  line 2  50\n"
+              "  line 4  40\n");
 }
 
+// The lines are the file's, not the positions: here a file with a blank line after the third.
 TEST(TextOutput, KeptOutAndLeftOverAreApartAndColumnsLineUp) {
-    EXPECT_EQ(formatText(withKeptOut()),
+    ReceiptOrigins origins;
+    origins.lines = {1, 2, 3, 5, 6, 12};
+    EXPECT_EQ(formatText(withKeptOut(), origins),
               "Goal 100: 6 receipts, total 12530, 2 bundles\n"
               "\n"
               "Bundle 1: goal 200, sum 210, excess 10\n"
-              "  #1   150   #4    60\n"
+              "  line  1    150\n"
+              "  line  5     60\n"
               "\n"
               "Bundle 2: goal 200, sum 210, excess 10\n"
-              "  #2   120   #6    90\n"
+              "  line  2    120\n"
+              "  line 12     90\n"
               "\n"
               "Kept out: 1 receipt, sum 12000\n"
-              "  #3 12000\n"
+              "  line  3  12000\n"
               "\n"
               "Left over: 1 receipt, sum 110\n"
-              "  #5   110\n");
+              "  line  6    110\n");
+}
+
+// A table's other cells follow the amount, aligned by the columns they take on a terminal
+// (two for a wide character), and a width cuts every row without splitting a character.
+TEST(TextOutput, TableRowsShowTheirOtherCellsAlignedAndCut) {
+    ReceiptOrigins origins;
+    origins.table = true;
+    origins.header = {"date", "shop", "amount"};
+    origins.amountColumn = 2;
+    origins.lines = {2, 3, 4, 5};
+    origins.cells = {{"12/01", "\xE6\x9B\xB8\xE5\xBA\x97", "30"},  // 書店
+                     {"12/02", "Corner\nshop", "50"},
+                     {"12/03", "Kiosk", "70"},
+                     {"12/04", "\xE9\xA7\x85", "40"}};  // 駅
+    EXPECT_EQ(formatText(typicalRun(), origins),
+              "Goal 100: 4 receipts, total 190, 1 bundle\n"
+              "\n"
+              "Bundle 1: goal 100, sum 100, excess 0\n"
+              "  line 2  30  12/01  \xE6\x9B\xB8\xE5\xBA\x97\n"
+              "  line 4  70  12/03  Kiosk\n"
+              "\n"
+              "Kept out: none\n"
+              "\n"
+              "Left over: 2 receipts, sum 90\n"
+              "  line 3  50  12/02  Corner shop\n"
+              "  line 5  40  12/04  \xE9\xA7\x85\n");
+    const std::vector<std::string> cut = linesOf(formatText(typicalRun(), origins, 20));
+    EXPECT_EQ(cut[3], "  line 2  30  12/01") << "the wide character would pass the width";
+    EXPECT_EQ(cut[9], "  line 3  50  12/02");
+    EXPECT_EQ(cut[0], "Goal 100: 4 receipts");
+    for (const std::string& line : cut)
+        EXPECT_LE(line.size(), 20u) << line;
 }
 
 TEST(TextOutput, NoBundleAndMostBundlesFigures) {
@@ -124,26 +163,18 @@ TEST(TextOutput, NoBundleAndMostBundlesFigures) {
               "Most bundles: no plan makes more than 0; not proven the most");
 }
 
-// Every row fits an 80-column terminal, and every entry stands whole on one row.
-TEST(TextOutput, WidestNumbersNeverPassTheTerminalEdge) {
+// Every receipt stands on a row of its own with its own amount, at any width of number.
+TEST(TextOutput, WidestNumbersStandOneReceiptARow) {
     const BundlingResult result = widest();
-    const std::string text = formatText(result);
     size_t entries = 0;
-    for (const std::string& line : linesOf(text)) {
-        EXPECT_LE(line.size(), kTextWidth) << line;
+    for (const std::string& line : linesOf(formatText(result))) {
         std::istringstream words(line);
-        for (std::string word; words >> word;) {
-            if (word[0] != '#') continue;
-            // The position is right-aligned behind "#", so blanks may stand between them.
-            std::string position = word.substr(1), amount;
-            if (position.empty()) {
-                ASSERT_TRUE(static_cast<bool>(words >> position)) << line;
-            }
-            ASSERT_TRUE(static_cast<bool>(words >> amount)) << line;
-            const int32_t p = std::stoi(position);
-            EXPECT_EQ(std::stol(amount), result.bundles[(p - 1) / 7].amounts[(p - 1) % 7]) << line;
-            ++entries;
-        }
+        std::string label, position, amount;
+        if (!(words >> label) || label != "line") continue;
+        ASSERT_TRUE(static_cast<bool>(words >> position >> amount)) << line;
+        const int32_t p = std::stoi(position);
+        EXPECT_EQ(std::stol(amount), result.bundles[(p - 1) / 7].amounts[(p - 1) % 7]) << line;
+        ++entries;
     }
     EXPECT_EQ(entries, 1001u);
 }
@@ -157,7 +188,7 @@ TEST(JsonOutput, TypicalRunIsOneDocumentWithTheKeysAndValues) {
     for (const auto& [key, value] : document->members)
         keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"version", "strategy", "goal", "total", "bundles",
-                                              "rest"}));
+                                              "rest", "skipped"}));
     EXPECT_EQ(document->find("version")->integer, 1);
     EXPECT_EQ(document->find("strategy")->text, "least-excess");
     EXPECT_EQ(document->find("goal")->integer, 100);
@@ -167,16 +198,55 @@ TEST(JsonOutput, TypicalRunIsOneDocumentWithTheKeysAndValues) {
     const JsonValue& bundle = bundles.items[0];
     EXPECT_EQ(bundle.find("goal")->integer, 100);
     EXPECT_EQ(bundle.find("positions")->integers(), (std::vector<int64_t>{1, 3}));
+    EXPECT_EQ(bundle.find("lines")->integers(), (std::vector<int64_t>{1, 3}));
+    EXPECT_EQ(bundle.find("rows"), nullptr) << "rows only for a table";
     EXPECT_EQ(bundle.find("amounts")->integers(), (std::vector<int64_t>{30, 70}));
     EXPECT_EQ(bundle.find("sum")->integer, 100);
     EXPECT_EQ(bundle.find("excess")->integer, 0);
     const JsonValue& rest = *document->find("rest");
     EXPECT_EQ(rest.find("positions")->integers(), (std::vector<int64_t>{2, 4}));
+    EXPECT_EQ(rest.find("lines")->integers(), (std::vector<int64_t>{2, 4}));
     EXPECT_EQ(rest.find("amounts")->integers(), (std::vector<int64_t>{50, 40}));
     EXPECT_EQ(rest.find("sum")->integer, 90);
     ASSERT_NE(rest.find("kept_out"), nullptr);
     EXPECT_TRUE(rest.find("kept_out")->items.empty());
     EXPECT_EQ(rest.find("kept_out")->kind, JsonValue::Kind::Array);
+}
+
+// From a table: the file lines, each row as header name to cell (escaped as JSON wants, a
+// column without a name of its own under "column N"), and the rows left out.
+TEST(JsonOutput, TableInputAddsRowsAndTheRowsLeftOut) {
+    ReceiptOrigins origins;
+    origins.table = true;
+    origins.header = {"date", "", "amount", "date"};
+    origins.amountColumn = 2;
+    origins.lines = {3, 4, 6, 7};
+    origins.cells = {{"12/01", "say \"hi\"", "30", "x"},
+                     {"12/02", "a\\b", "50", ""},
+                     {"12/03", "two\nlines", "70", ""},
+                     {"12/04", "\x01", "40", ""}};
+    origins.skipped = {{5, "empty amount, row left out"}, {8, "total row left out"}};
+    const std::string text = formatJson(typicalRun(), origins);
+    const std::optional<JsonValue> document = JsonChecker::parse(text);
+    ASSERT_TRUE(document) << text;
+    const JsonValue& bundle = document->find("bundles")->items.at(0);
+    EXPECT_EQ(bundle.find("lines")->integers(), (std::vector<int64_t>{3, 6}));
+    const JsonValue& rows = *bundle.find("rows");
+    ASSERT_EQ(rows.items.size(), 2u);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : rows.items[0].members)
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"date", "column 2", "amount", "column 4"}));
+    EXPECT_EQ(rows.items[0].find("column 2")->text, "say \"hi\"");
+    EXPECT_EQ(rows.items[1].find("column 2")->text, "two\nlines");
+    const JsonValue& rest = *document->find("rest");
+    EXPECT_EQ(rest.find("lines")->integers(), (std::vector<int64_t>{4, 7}));
+    EXPECT_EQ(rest.find("rows")->items.at(0).find("column 2")->text, "a\\b");
+    EXPECT_EQ(rest.find("rows")->items.at(1).find("column 2")->text, "\x01");
+    const JsonValue& skipped = *document->find("skipped");
+    ASSERT_EQ(skipped.items.size(), 2u);
+    EXPECT_EQ(skipped.items[1].find("line")->integer, 8);
+    EXPECT_EQ(skipped.items[1].find("reason")->text, "total row left out");
 }
 
 TEST(JsonOutput, TotalsBeyondThirtyTwoBitsStayExact) {

@@ -81,13 +81,41 @@ class JsonChecker {
             if (c == '\\') {
                 if (index >= text.size()) return false;
                 const char e = text[index++];
-                if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) return false;
-                out += e;
+                if (e == 'u') {
+                    if (!unicodeEscape(out)) return false;
+                    continue;
+                }
+                const size_t at = std::string_view("\"\\/bfnrt").find(e);
+                if (at == std::string_view::npos) return false;
+                out += "\"\\/\b\f\n\r\t"[at];
                 continue;
             }
             out += c;
         }
         return take('"');
+    }
+    // Reads the four hex digits of \\u and appends their character (of the BMP) as UTF-8.
+    bool unicodeEscape(std::string& out) {
+        if (index + 4 > text.size()) return false;
+        unsigned code = 0;
+        for (int k = 0; k < 4; ++k) {
+            const char h = text[index++];
+            const size_t digit = std::string_view("0123456789abcdef").find(
+                static_cast<char>(h >= 'A' && h <= 'F' ? h - 'A' + 'a' : h));
+            if (digit == std::string_view::npos) return false;
+            code = code * 16 + static_cast<unsigned>(digit);
+        }
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | code >> 6);
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | code >> 12);
+            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+        return true;
     }
     bool integer(int64_t& out) {
         const bool negative = index < text.size() && text[index] == '-';

@@ -2,12 +2,13 @@
 // command line run as the executable runs it (parseCommandLine, then runCommand with the same
 // reader, bundler and writers), on the file's bytes placed in the module's memory file system,
 // so the page answers with the command line's own bytes. The table shown before bundling is the
-// CSV reader's own split of the file.
+// receipt reader's own decoding and split of the file.
 #include <emscripten.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,7 +19,7 @@
 #include "main/command_line.h"
 #include "main/command_runner.h"
 #include "main/progress_line.h"
-#include "receipts/csv_receipts.h"
+#include "receipts/receipt_reader.h"
 
 namespace {
 
@@ -121,22 +122,29 @@ std::string lowerAscii(std::string_view text) {
 
 // Returns the column, counted from 1, that bundling would read: of the columns whose every field
 // the reader takes as an amount, one whose header names an amount, else the last; 0 when none.
-size_t amountColumn(std::string_view data, const CsvTable& table) {
-    if (table.rows.size() < 2) return 0;
-    const std::vector<std::string>& header = table.rows.front().fields;
+size_t amountColumn(std::string_view data, const CsvRows& table) {
+    size_t width = 0;
+    for (const CsvRow& row : table.rows)
+        width = std::max(width, row.fields.size());
     size_t last = 0;
-    for (size_t column = 1; column <= header.size(); ++column) {
-        if (readCsvReceipts(data, std::to_string(column), "").error) continue;
+    for (size_t column = 1; column <= width; ++column) {
+        ReadOptions options;
+        options.csvColumn = std::to_string(column);
+        options.separator = table.separator;
+        const ReceiptRead read = readReceipts(data, options);
+        if (read.error || read.receipts.empty()) continue;
         last = column;
+        const std::vector<std::string>& header = read.table->header;
+        if (column > header.size()) continue;
         for (const std::string_view name : kAmountHeaders)
             if (lowerAscii(header[column - 1]).find(name) != std::string::npos) return column;
     }
     return last;
 }
 
-std::string tableJson(std::string_view data, const CsvTable& table) {
+std::string tableJson(std::string_view data, const CsvRows& table, std::string_view name) {
     std::string json = "{\"amountColumn\":" + std::to_string(amountColumn(data, table));
-    if (table.error) json += ",\"error\":" + jsonString(*table.error);
+    if (table.error) json += ",\"error\":" + jsonString(formatReadError(*table.error, name));
     json += ",\"rows\":[";
     for (size_t r = 0; r < table.rows.size(); ++r) {
         json += r == 0 ? "" : ",";
@@ -181,12 +189,12 @@ EMSCRIPTEN_KEEPALIVE int rbRun(const char* packedArguments, size_t argumentsSize
     return state.status;
 }
 
-// Splits the bytes as the CSV reader does; rbOutput then returns the table as JSON:
+// Decodes and splits the bytes as the receipt reader does; rbOutput then returns the table as JSON:
 // {"amountColumn": N, "error": "...", "rows": [{"line": L, "fields": [...]}, ...]}.
 EMSCRIPTEN_KEEPALIVE void rbTable(const char* name, const char* data, size_t size) {
     state = PageState{};
     const std::string_view bytes(data, size);
-    state.output = tableJson(bytes, readCsvTable(bytes, name));
+    state.output = tableJson(bytes, readTableRows(bytes, ReadOptions{}), name);
 }
 
 // Returns what the last run wrote on standard output, or the last table.

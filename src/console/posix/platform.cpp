@@ -45,6 +45,11 @@ bool standardErrorIsTerminal() {
     return isTerminal(STDERR_FILENO);
 }
 
+size_t standardOutputColumns() {
+    if (!isTerminal(STDOUT_FILENO)) return 0;
+    return static_cast<size_t>(terminalSize(STDOUT_FILENO).columns);
+}
+
 std::FILE* openDescriptorStream(int fd) {
     const int own = ::dup(fd);
     if (own < 0) return nullptr;

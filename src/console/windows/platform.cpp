@@ -61,6 +61,12 @@ bool standardErrorIsTerminal() {
     return isConsole(GetStdHandle(STD_ERROR_HANDLE));
 }
 
+size_t standardOutputColumns() {
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (!isConsole(output)) return 0;
+    return static_cast<size_t>(consoleSize(output).columns);
+}
+
 std::FILE* openDescriptorStream(int fd) {
     const int own = _dup(fd);
     if (own < 0) return nullptr;
