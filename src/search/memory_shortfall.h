@@ -34,13 +34,14 @@ size_t leastFastSearchBytes(const AmountArray& amounts, int32_t n, SearchMethod 
                             int64_t target);
 
 // A CombinationSearch that leaves what searchFastOrEnumerate leaves, with the fast search given
-// budgetBytes (by default the budget of the machine now). Where the fast search's sums need more
-// than that, the enumeration runs for up to kEnumerationStepLimit steps. Throws MemoryShortfall
-// when that enumeration does not end within the limit, or when an allocation fails.
+// the machine's budget now (searchMemoryBudget). Where the fast search's sums need more than
+// that, the enumeration runs for up to kEnumerationStepLimit steps. Throws MemoryShortfall when
+// that enumeration does not end within the limit, or when an allocation fails.
 int64_t searchWithinMemory(CandidateList& candidates, ReceiptState& receiptState,
                            int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
                            const PassRules& rules);
-// The same with the given budget in bytes.
+// Returns what searchWithinMemory returns, with the given budget in bytes in place of the
+// machine's.
 int64_t searchWithinBudget(CandidateList& candidates, ReceiptState& receiptState,
                            int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
                            const PassRules& rules, size_t budgetBytes);
