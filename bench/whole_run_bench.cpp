@@ -4,10 +4,10 @@
 // child's peak resident memory (getrusage's ru_maxrss), its status and its first line on
 // standard error. The baseline, on the first row (on the others it takes as long or longer, some
 // 40 to 55 s each), is the plain way built with the same flags: per bundle, one subset-sum bitset
-// per candidate and a walk back through them (command_line_bench's child). Targets: the whole least-excess bundling of 1001
-// receipts within 10^6 in 1 s, most bundles in 3 s; up to 100 huge amounts in 2 s per
-// calculation and 512 MB; where memory cannot serve, status 3, one line, nothing on standard
-// output.
+// per candidate and a walk back through them (command_line_bench's child). Targets: the whole
+// least-excess bundling of 1001 receipts within 10^6 in 1 s, most bundles in 3 s; up to 100 huge
+// amounts in 2 s per calculation and 512 MB; where memory cannot serve, status 3, one line, nothing
+// on standard output.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -67,7 +67,7 @@ ChildRun runChild(const std::vector<std::string>& command, const std::filesystem
         ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
         ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
         if (addressSpace != 0) {
-            const struct rlimit limit {addressSpace, addressSpace};
+            const struct rlimit limit { addressSpace, addressSpace };
             ::setrlimit(RLIMIT_AS, &limit);
         }
         ::execv(argv[0], argv.data());
@@ -199,19 +199,19 @@ std::vector<Row> rows() {
         {"1001 x (499996 + i mod 7), goal 999999",
          listOf(kReceipts, [](int i) { return 499996 + i % 7; }), 999999, true,
          Target::MostBundles},
-        {"1001 uniform 1..999999, goal 1000000", uniformList(kReceipts, 1, 999999, 23001),
-         1000000, false, Target::LeastExcess},
-        {"1001 uniform 1..999999, goal 1000000", uniformList(kReceipts, 1, 999999, 23001),
-         1000000, true, Target::MostBundles},
+        {"1001 uniform 1..999999, goal 1000000", uniformList(kReceipts, 1, 999999, 23001), 1000000,
+         false, Target::LeastExcess},
+        {"1001 uniform 1..999999, goal 1000000", uniformList(kReceipts, 1, 999999, 23001), 1000000,
+         true, Target::MostBundles},
         {"1001 of 400000..600000, goal 1000000", uniformList(kReceipts, 400000, 600000, 23002),
          1000000, false, Target::LeastExcess},
         {"1001 x 333333 +- 2, goal 1000000",
          listOf(kReceipts, [](int i) { return 333331 + i % 5; }), 1000000, true,
          Target::MostBundles},
-        {"50 of four values near 1/2 and 1/3 of 458737442", halvesAndThirds(50, half), half,
-         false, Target::HugeAmounts},
-        {"60 random up to 848876999, goal 848876999", uniformList(60, 1, huge, 23003), huge,
-         false, Target::HugeAmounts},
+        {"50 of four values near 1/2 and 1/3 of 458737442", halvesAndThirds(50, half), half, false,
+         Target::HugeAmounts},
+        {"60 random up to 848876999, goal 848876999", uniformList(60, 1, huge, 23003), huge, false,
+         Target::HugeAmounts},
         {"1001 up to 10^6, goal 250000001, 400 MB address space",
          uniformList(kReceipts, 1, 1000000, 23004), 250000001, false, Target::MemoryShortfall,
          kLimitedAddressSpace},
@@ -236,9 +236,9 @@ int main() {
     for (const Row& row : rows()) {
         const std::string file = writeList(dir, "list-" + std::to_string(++number), row.amounts);
         const std::string strategy = row.mostBundles ? "most-bundles" : "least-excess";
-        const ChildRun run = runChild(
-            {program, "--goal", std::to_string(row.goal), "--strategy", strategy, file}, dir,
-            row.addressSpace);
+        const ChildRun run =
+            runChild({program, "--goal", std::to_string(row.goal), "--strategy", strategy, file},
+                     dir, row.addressSpace);
         std::string note;
         const bool met = meets(row, run, note);
         missed += met ? 0 : 1;

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "search/fast_search.h"
-#include "search/memory_budget.h"
 
 namespace {
 
@@ -27,13 +26,13 @@ size_t freeNow() {
 // Passes every step on to the observer it wraps, and throws the shortfall once the enumeration
 // has called working() more often than its limit allows.
 struct LimitedEnumeration : SearchObserver {
-    SearchObserver& shown;     // the observer of the search; not owned
-    int64_t callsLeft;         // calls of working() before the enumeration is given up
+    SearchObserver& shown;      // the observer of the search; not owned
+    int64_t callsLeft;          // calls of working() before the enumeration is given up
     MemoryShortfall shortfall;  // what is thrown then
 
-    LimitedEnumeration(SearchObserver& to, int32_t n, MemoryShortfall why)
+    LimitedEnumeration(SearchObserver& to, int32_t n, int64_t steps, MemoryShortfall why)
         : shown(to),
-          callsLeft(kEnumerationStepLimit / (kPassesPerWorkingCall * std::max(n, 1))),
+          callsLeft(steps / (kPassesPerWorkingCall * std::max(n, 1))),
           shortfall(std::move(why)) {}
     void startPosition(int32_t start) override { shown.startPosition(start); }
     void record(const std::vector<int32_t>& skipFlags, int64_t tempMin, int32_t n) override {
@@ -48,9 +47,10 @@ struct LimitedEnumeration : SearchObserver {
 // Runs the enumeration under the limit; the frame keeps its own observer afterwards.
 int64_t enumerateWithinLimit(CandidateList& candidates, ReceiptState& receiptState,
                              int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
-                             const PassRules& rules, const MemoryShortfall& shortfall) {
+                             const PassRules& rules, int64_t steps,
+                             const MemoryShortfall& shortfall) {
     SearchObserver* const shown = frame.observer;
-    LimitedEnumeration limited(*shown, candidates.candidateCount, shortfall);
+    LimitedEnumeration limited(*shown, candidates.candidateCount, steps, shortfall);
     frame.observer = &limited;
     struct Restore {
         SearchFrame& frame;
@@ -91,17 +91,17 @@ size_t leastFastSearchBytes(const AmountArray& amounts, int32_t n, SearchMethod 
 
 int64_t searchWithinBudget(CandidateList& candidates, ReceiptState& receiptState,
                            int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
-                           const PassRules& rules, size_t budgetBytes) {
+                           const PassRules& rules, const SearchLimits& limits) {
+    const size_t budgetBytes = limits.budgetBytes;
     const int32_t n = candidates.candidateCount;
     const int64_t target = targetFor(rules, workingGoal, chosenSum);
     std::optional<RecordedPass> pass;
     try {
-        pass = findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum,
-                                budgetBytes, 0, 0, frame.observer);
+        pass = findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum, budgetBytes,
+                                0, 0, frame.observer);
     } catch (const std::bad_alloc&) {
-        throw MemoryShortfall(fastSearchBytes(candidates.amounts, n, rules.method, target,
-                                              budgetBytes),
-                              freeNow());
+        throw MemoryShortfall(
+            fastSearchBytes(candidates.amounts, n, rules.method, target, budgetBytes), freeNow());
     }
     if (pass) {
         applyRecordedPass(*pass, candidates, receiptState, chosenSum, frame, rules);
@@ -109,8 +109,8 @@ int64_t searchWithinBudget(CandidateList& candidates, ReceiptState& receiptState
     }
     const size_t needed = leastFastSearchBytes(candidates.amounts, n, rules.method, target);
     if (needed > budgetBytes) {
-        return enumerateWithinLimit(candidates, receiptState, workingGoal, chosenSum, frame,
-                                    rules, MemoryShortfall(needed, budgetBytes));
+        return enumerateWithinLimit(candidates, receiptState, workingGoal, chosenSum, frame, rules,
+                                    limits.enumerationSteps, MemoryShortfall(needed, budgetBytes));
     }
     // Declined for another reason than memory (refunds of too many amounts): as it always was.
     return enumerateCombinations(candidates, receiptState, workingGoal, chosenSum, frame, rules);
@@ -120,5 +120,5 @@ int64_t searchWithinMemory(CandidateList& candidates, ReceiptState& receiptState
                            int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
                            const PassRules& rules) {
     return searchWithinBudget(candidates, receiptState, workingGoal, chosenSum, frame, rules,
-                              searchMemoryBudget());
+                              {searchMemoryBudget(), kEnumerationStepLimit});
 }

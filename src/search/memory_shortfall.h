@@ -10,6 +10,7 @@
 #include <string>
 
 #include "search/enumeration.h"
+#include "search/memory_budget.h"
 
 // Where the fast search's sums do not fit, the enumeration goes through at most about this many
 // candidate steps (passes times candidates, some seconds of work) before it gives up. Many
@@ -40,8 +41,14 @@ size_t leastFastSearchBytes(const AmountArray& amounts, int32_t n, SearchMethod 
 int64_t searchWithinMemory(CandidateList& candidates, ReceiptState& receiptState,
                            int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
                            const PassRules& rules);
-// Returns what searchWithinMemory returns, with the given budget in bytes in place of the
-// machine's.
+// What searchWithinBudget may take.
+struct SearchLimits {
+    size_t budgetBytes = kMinSearchBudget;             // for the fast search's sums
+    int64_t enumerationSteps = kEnumerationStepLimit;  // where those do not fit
+};
+
+// Returns what searchWithinMemory returns, within the given limits in place of the machine's
+// budget and kEnumerationStepLimit.
 int64_t searchWithinBudget(CandidateList& candidates, ReceiptState& receiptState,
                            int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
-                           const PassRules& rules, size_t budgetBytes);
+                           const PassRules& rules, const SearchLimits& limits);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "search/memory_budget.h"
 #include "search/search.h"
 
 namespace {
@@ -37,12 +36,15 @@ Outcome calculate(const std::vector<int32_t>& amounts, int64_t goal, Combination
 
 // A budget in which no list fits its bitsets or sorted sums.
 constexpr size_t kTinyBudget = 0;
+// Enough for the enumeration of the short lists below, far too little for the long one; a
+// sixteenth of the product's limit keeps the test short.
+constexpr int64_t kFewSteps = kEnumerationStepLimit / 16;
 
 int64_t searchInTinyBudget(CandidateList& candidates, ReceiptState& receiptState,
                            int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
                            const PassRules& rules) {
     return searchWithinBudget(candidates, receiptState, workingGoal, chosenSum, frame, rules,
-                              kTinyBudget);
+                              {kTinyBudget, kFewSteps});
 }
 
 // Returns count even amounts from 2 to most, the same for the same seed.
