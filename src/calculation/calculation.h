@@ -8,6 +8,7 @@
 
 #include "search/bundle.h"
 #include "search/fast_search.h"
+#include "search/memory_shortfall.h"
 #include "search/receipt_state.h"
 
 // Shows the receipt total, asks the goal questions and selects the candidates by the answers
@@ -28,4 +29,4 @@ void planCombination(const ReceiptList& receipts, CandidateList& candidates,
 void searchCombination(const ReceiptList& receipts, CandidateList& candidates,
                        ReceiptState& receiptState, int64_t& workingGoal, int64_t& chosenSum,
                        std::string& startTime, std::string& endTime,
-                       CombinationSearch search = searchFastOrEnumerate);
+                       CombinationSearch search = searchWithinMemory);

@@ -5,6 +5,7 @@
 inline constexpr int kExitUserEnded = 0;      // the user ended it
 inline constexpr int kExitInputEnded = 1;     // the input ended before the user ended it
 inline constexpr int kExitBadArguments = 2;   // usage: an argument that is not understood
-inline constexpr int kExitInternalError = 3;  // output cannot be written, or an unexpected failure
+// the output cannot be written, the memory cannot serve the search, or an unexpected failure
+inline constexpr int kExitInternalError = 3;
 inline constexpr int kExitBadInputData = 4;   // more than 1001 receipts, or a field not an amount
 inline constexpr int kExitBadInputFile = 5;   // an input file that cannot be opened or read

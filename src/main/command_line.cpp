@@ -90,8 +90,8 @@ Exit status:
   0  success; in the session, the user ended it
   1  the input of the session ended before the user ended it
   2  usage: bad arguments
-  3  the output cannot be written, or an unexpected failure; the reason
-     is written to standard error
+  3  the output cannot be written, too little memory for the search, or
+     an unexpected failure; the reason is written to standard error
   4  input data: more than 1001 receipts, a field that is not an amount,
      a --csv column that is not found or named twice
   5  input file: a file cannot be opened or read

@@ -1,7 +1,8 @@
 // How much memory the fast search may take: a share of the physical memory that is free when a
-// search starts, never less than a fixed floor and never more than a cap. The core asks the
-// system nothing itself: the query of free memory is the platform layer's (each operating
-// system's folder under src/console defines freePhysicalMemory with its own calls).
+// search starts, never less than a fixed floor and never more than a cap, and always within the
+// address space that the process may still take (a ulimit -v, say). The core asks the system
+// nothing itself: the queries are the platform layer's (each operating system's folder under
+// src/console defines freePhysicalMemory and freeAddressSpace with its own calls).
 #pragma once
 
 #include <algorithm>
@@ -21,8 +22,17 @@ static_assert(kMinSearchBudget > 0 && kMinSearchBudget < kMaxSearchBudget,
 // the platform layer, not by the core.
 size_t freePhysicalMemory();
 
+// What the rest of the program may still map while a search runs (the stacks of the sweep's
+// threads, the lists, the output): kept out of the budget when the address space is limited.
+constexpr size_t kAddressSpaceReserve = size_t{64} << 20;
+
+// Returns the bytes of address space that the process may still map, or SIZE_MAX when it has no
+// limit or the system does not say. Defined by the platform layer, not by the core.
+size_t freeAddressSpace();
+
 // Returns the budget when this many bytes are free: half of them, kept between
-// kMinSearchBudget and kMaxSearchBudget.
-size_t searchMemoryBudget(size_t freeBytes);
-// Returns the budget for the physical memory free now.
+// kMinSearchBudget and kMaxSearchBudget, and then no more than the free address space less
+// kAddressSpaceReserve (which can take it below kMinSearchBudget, down to 0).
+size_t searchMemoryBudget(size_t freeBytes, size_t freeAddressBytes = SIZE_MAX);
+// Returns the budget for the physical memory and the address space free now.
 size_t searchMemoryBudget();

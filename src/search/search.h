@@ -7,6 +7,7 @@
 
 #include "search/bundle.h"
 #include "search/fast_search.h"
+#include "search/memory_shortfall.h"
 #include "search/receipt_state.h"
 #include "search/search_observer.h"
 
@@ -25,7 +26,8 @@ inline SearchMethod methodFor(int64_t workingGoal, int64_t chosenSum) {
 // Runs the method that the goal and the candidate total call for, leaving the choice in the
 // signs of receiptState and its sum in chosenSum. Returns false, searching nothing, when no
 // receipt takes part. The search after each method's preamble is the given one; by default the
-// fast search, which leaves exactly what the skip-flag enumeration would.
+// fast search, which leaves exactly what the skip-flag enumeration would, within the memory it
+// may take (MemoryShortfall when it cannot run in it).
 bool searchCandidates(const ReceiptList& receipts, CandidateList& candidates,
                       ReceiptState& receiptState, int64_t workingGoal, int64_t& chosenSum,
-                      SearchObserver& observer, CombinationSearch search = searchFastOrEnumerate);
+                      SearchObserver& observer, CombinationSearch search = searchWithinMemory);

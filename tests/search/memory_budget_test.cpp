@@ -42,6 +42,27 @@ TEST(MemoryBudget, IsHalfOfTheGivenFreeBytesBetweenFloorAndCap) {
         EXPECT_EQ(searchMemoryBudget(c.freeBytes), c.budget) << c.name;
 }
 
+// A limited address space, less what the rest of the program maps, bounds the budget, below
+// its floor if need be.
+TEST(MemoryBudget, StaysWithinTheFreeAddressSpace) {
+    const struct {
+        const char* name;
+        size_t freeBytes;
+        size_t freeAddressBytes;
+        size_t budget;
+    } cases[] = {
+        {"no limit", SIZE_MAX, SIZE_MAX, kMaxSearchBudget},
+        {"a wide limit", 4 * kMinSearchBudget, SIZE_MAX / 2, 2 * kMinSearchBudget},
+        {"the limit decides", SIZE_MAX, kAddressSpaceReserve + 1000, 1000},
+        {"below the floor", 0, kAddressSpaceReserve + kMinSearchBudget / 2, kMinSearchBudget / 2},
+        {"just the reserve", SIZE_MAX, kAddressSpaceReserve, 0},
+        {"less than the reserve", SIZE_MAX, kAddressSpaceReserve / 2, 0},
+        {"nothing", SIZE_MAX, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(searchMemoryBudget(c.freeBytes, c.freeAddressBytes), c.budget) << c.name;
+}
+
 // The cap is 4 GiB where size_t counts that far; where it has 32 bits, the cap is the most it
 // counts, never the 0 that a shift past its width would give.
 TEST(MemoryBudget, CapIsFourGibibytesOrTheLargestSize) {

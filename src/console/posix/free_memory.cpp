@@ -1,6 +1,7 @@
-// The free physical memory that the search's memory budget is taken from, as a POSIX system
-// (Linux first) reports it.
+// The free physical memory and address space that the search's memory budget is taken from, as
+// a POSIX system (Linux first) reports them.
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,4 +35,16 @@ size_t freePhysicalMemory() {
         return clampedToSize(static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize));
 #endif
     return 0;
+}
+
+size_t freeAddressSpace() {
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+    // The first field of statm is the size of every mapping now, in pages.
+    std::ifstream statm("/proc/self/statm");
+    uint64_t pages = 0;
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (!(statm >> pages) || pageSize <= 0) return clampedToSize(limit.rlim_cur);
+    const uint64_t mapped = pages * static_cast<uint64_t>(pageSize);
+    return mapped >= limit.rlim_cur ? 0 : clampedToSize(limit.rlim_cur - mapped);
 }

@@ -1,5 +1,5 @@
-// The free physical memory that the search's memory budget is taken from, as Windows reports
-// it.
+// The free physical memory and address space that the search's memory budget is taken from, as
+// Windows reports them.
 
 #include "console/windows/windows_api.h"
 
@@ -21,4 +21,11 @@ size_t freePhysicalMemory() {
     status.dwLength = sizeof(status);
     if (!GlobalMemoryStatusEx(&status)) return 0;
     return clampedToSize(status.ullAvailPhys);
+}
+
+size_t freeAddressSpace() {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof(status);
+    if (!GlobalMemoryStatusEx(&status)) return SIZE_MAX;
+    return clampedToSize(status.ullAvailVirtual);
 }

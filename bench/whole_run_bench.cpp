@@ -1,0 +1,255 @@
+// The whole bundling as a user waits for it: the executable in a child process on the shapes of
+// input where many calculations over wide bitsets, or a few dozen huge amounts, add up, each list
+// made the same way on every run. Each row is timed from the fork to the child's end, with the
+// child's peak resident memory (getrusage's ru_maxrss), its status and its first line on
+// standard error. The baseline, on the first row (on the others it takes as long or longer, some
+// 40 to 55 s each), is the plain way built with the same flags: per bundle, one subset-sum bitset
+// per candidate and a walk back through them (command_line_bench's child). Targets: the whole
+// least-excess bundling of 1001 receipts within 10^6 in 1 s, most bundles in 3 s; up to 100 huge
+// amounts in 2 s per calculation and 512 MB; where memory cannot serve, status 3, one line, nothing
+// on standard output.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kReceipts = 1001;
+constexpr double kLeastExcessSeconds = 1;
+constexpr double kMostBundlesSeconds = 3;
+constexpr double kHugeSecondsPerCalculation = 2;
+constexpr double kHugeMegabytes = 512;
+constexpr rlim_t kLimitedAddressSpace = rlim_t{400} << 20;
+constexpr int kExitMemoryShortfall = 3;
+
+struct ChildRun {
+    double seconds = 0;
+    double megabytes = 0;    // peak resident set
+    int status = -1;         // exit status, -1 when it did not exit
+    size_t outputBytes = 0;  // what it wrote on standard output
+    std::string firstOutputLine;
+    std::string firstErrorLine;
+};
+
+std::string firstLineOf(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// Runs the command with standard output and error to files in dir, under the address-space limit
+// when it is not 0; returns its figures.
+ChildRun runChild(const std::vector<std::string>& command, const std::filesystem::path& dir,
+                  rlim_t addressSpace) {
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    const std::filesystem::path out = dir / "out.txt";
+    const std::filesystem::path err = dir / "err.txt";
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+        ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+        if (addressSpace != 0) {
+            const struct rlimit limit { addressSpace, addressSpace };
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ChildRun run;
+    int status = 0;
+    struct rusage usage {};
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid) return run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.outputBytes = std::filesystem::file_size(out);
+    run.firstOutputLine = firstLineOf(out);
+    run.firstErrorLine = firstLineOf(err);
+    return run;
+}
+
+// ---- The lists, each the same on every run ----
+
+using Amounts = std::vector<int64_t>;
+
+// Returns count amounts, entry i being amountAt(i).
+Amounts listOf(int count, const std::function<int64_t(int)>& amountAt) {
+    Amounts amounts;
+    for (int i = 0; i < count; ++i)
+        amounts.push_back(amountAt(i));
+    return amounts;
+}
+
+// Returns count amounts drawn evenly from low to high by a generator of the given seed. The
+// raw 64-bit draws of mt19937_64 are the same on every platform, and so is their remainder.
+Amounts uniformList(int count, int64_t low, int64_t high, uint64_t seed) {
+    std::mt19937_64 random(seed);
+    const uint64_t span = static_cast<uint64_t>(high - low + 1);
+    return listOf(count, [&](int) { return low + static_cast<int64_t>(random() % span); });
+}
+
+// Four values, two close to a half of the goal and two close to a third, in turn: many
+// calculations whose sums repeat, but too many candidates for two sorted halves.
+Amounts halvesAndThirds(int count, int64_t goal) {
+    const int64_t values[] = {goal / 2 - 3, goal / 2 + 2, goal / 3 - 1, goal / 3 + 4};
+    return listOf(count, [&](int i) { return values[i % 4]; });
+}
+
+// ---- The table ----
+
+enum class Target { LeastExcess, MostBundles, HugeAmounts, MemoryShortfall };
+
+struct Row {
+    std::string label;
+    Amounts amounts;
+    int64_t goal;
+    bool mostBundles;
+    Target target;
+    rlim_t addressSpace = 0;  // 0: no limit
+    bool baseline = false;    // also time the plain way
+};
+
+std::string writeList(const std::filesystem::path& dir, const std::string& name,
+                      const Amounts& amounts) {
+    const std::filesystem::path path = dir / (name + ".txt");
+    std::ofstream file(path);
+    for (const int64_t amount : amounts)
+        file << amount << '\n';
+    return path.string();
+}
+
+// Returns the number of bundles in the first line of the text output ("Goal G: n receipts,
+// total T, b bundles"), or -1.
+int bundlesIn(const std::string& firstLine) {
+    const size_t comma = firstLine.rfind(", ");
+    if (comma == std::string::npos) return -1;
+    return std::atoi(firstLine.c_str() + comma + 2);
+}
+
+// Returns whether the run meets its row's target; sets note to what was checked.
+bool meets(const Row& row, const ChildRun& run, std::string& note) {
+    char text[160];
+    switch (row.target) {
+        case Target::LeastExcess:
+        case Target::MostBundles: {
+            const double most =
+                row.target == Target::LeastExcess ? kLeastExcessSeconds : kMostBundlesSeconds;
+            std::snprintf(text, sizeof text, "<= %.0f s", most);
+            note = text;
+            return run.status == 0 && run.seconds <= most;
+        }
+        case Target::HugeAmounts: {
+            // Each bundle is one calculation, and the one that finds none is one more.
+            const int calculations = bundlesIn(run.firstOutputLine) + 1;
+            const double each = run.seconds / std::max(calculations, 1);
+            std::snprintf(text, sizeof text, "%d calcs, %.2f s each; <= %.0f s, %.0f MB",
+                          calculations, each, kHugeSecondsPerCalculation, kHugeMegabytes);
+            note = text;
+            return run.status == 0 && each <= kHugeSecondsPerCalculation &&
+                   run.megabytes <= kHugeMegabytes;
+        }
+        case Target::MemoryShortfall:
+            note = run.status == 0 ? "bundled within the limit"
+                                   : "status 3, one line: " + run.firstErrorLine;
+            return run.status == 0 ||
+                   (run.status == kExitMemoryShortfall && run.outputBytes == 0 &&
+                    run.firstErrorLine.find("not enough memory") != std::string::npos);
+    }
+    return false;
+}
+
+void printRow(const std::string& label, const std::string& strategy, const ChildRun& run,
+              const std::string& verdict) {
+    std::printf("| %-52s | %-13s | %8.2f | %8.1f | %6d | %s\n", label.c_str(), strategy.c_str(),
+                run.seconds, run.megabytes, run.status, verdict.c_str());
+    std::fflush(stdout);
+}
+
+std::vector<Row> rows() {
+    const int64_t half = 458737442;
+    const int64_t huge = 848876999;
+    return {
+        {"1001 x (499999 + i mod 2), goal 999999",
+         listOf(kReceipts, [](int i) { return 499999 + i % 2; }), 999999, false,
+         Target::LeastExcess, 0, true},
+        {"1001 x (499999 + i mod 2), goal 999999",
+         listOf(kReceipts, [](int i) { return 499999 + i % 2; }), 999999, true,
+         Target::MostBundles},
+        {"1001 x (499996 + i mod 7), goal 999999",
+         listOf(kReceipts, [](int i) { return 499996 + i % 7; }), 999999, false,
+         Target::LeastExcess},
+        {"1001 x (499996 + i mod 7), goal 999999",
+         listOf(kReceipts, [](int i) { return 499996 + i % 7; }), 999999, true,
+         Target::MostBundles},
+        {"1001 uniform 1..999999, goal 1000000", uniformList(kReceipts, 1, 999999, 23001), 1000000,
+         false, Target::LeastExcess},
+        {"1001 uniform 1..999999, goal 1000000", uniformList(kReceipts, 1, 999999, 23001), 1000000,
+         true, Target::MostBundles},
+        {"1001 of 400000..600000, goal 1000000", uniformList(kReceipts, 400000, 600000, 23002),
+         1000000, false, Target::LeastExcess},
+        {"1001 x 333333 +- 2, goal 1000000",
+         listOf(kReceipts, [](int i) { return 333331 + i % 5; }), 1000000, true,
+         Target::MostBundles},
+        {"50 of four values near 1/2 and 1/3 of 458737442", halvesAndThirds(50, half), half, false,
+         Target::HugeAmounts},
+        {"60 random up to 848876999, goal 848876999", uniformList(60, 1, huge, 23003), huge, false,
+         Target::HugeAmounts},
+        {"1001 up to 10^6, goal 250000001, 400 MB address space",
+         uniformList(kReceipts, 1, 1000000, 23004), 250000001, false, Target::MemoryShortfall,
+         kLimitedAddressSpace},
+    };
+}
+
+}  // namespace
+
+int main() {
+    const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
+    const std::string program = RB_EXECUTABLE;
+    const std::string baseline = (self.parent_path() / "command_line_bench").string();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("rb-whole-run-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+
+    std::printf("The whole command, one run per row: wall time, peak resident memory, status\n");
+    std::printf("| %-52s | %-13s | %8s | %8s | %6s | target\n", "input", "strategy", "seconds",
+                "peak MB", "status");
+    int missed = 0;
+    int number = 0;
+    for (const Row& row : rows()) {
+        const std::string file = writeList(dir, "list-" + std::to_string(++number), row.amounts);
+        const std::string strategy = row.mostBundles ? "most-bundles" : "least-excess";
+        const ChildRun run =
+            runChild({program, "--goal", std::to_string(row.goal), "--strategy", strategy, file},
+                     dir, row.addressSpace);
+        std::string note;
+        const bool met = meets(row, run, note);
+        missed += met ? 0 : 1;
+        printRow(row.label, strategy, run, (met ? "met: " : "MISSED: ") + note);
+        if (row.baseline) {
+            const ChildRun plain =
+                runChild({baseline, "--baseline", file, std::to_string(row.goal)}, dir, 0);
+            printRow("  baseline: plain bitsets per bundle", "least-excess", plain, "");
+        }
+    }
+    std::printf("%d of %zu rows miss their target\n", missed, rows().size());
+    std::filesystem::remove_all(dir);
+    return 0;
+}
