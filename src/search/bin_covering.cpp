@@ -6,11 +6,19 @@
 #include <utility>
 
 #include "search/covering_bound.h"
+#include "search/covering_divisor.h"
+#include "search/covering_dive.h"
 #include "search/covering_exact.h"
 #include "search/covering_items.h"
+#include "search/covering_lp.h"
 #include "search/covering_moves.h"
 
 using covering::better;
+using covering::diveFromProgram;
+using covering::LinearProgram;
+using covering::linearProgramFits;
+using covering::solveLinearProgram;
+using covering::dividedByCommonDivisor;
 using covering::Choices;
 using covering::ItemPlan;
 using covering::Items;
@@ -67,6 +75,22 @@ std::vector<std::vector<int32_t>> seedsOf(const Items& items, const Types& types
     return seeds;
 }
 
+// Lowers the bound to that of the exact linear program, and takes the plan rounded from its
+// solution where it is better; half the steps for each.
+void closeByProgram(const Items& items, const Types& types, int64_t steps, ItemPlan& best,
+                    int64_t& bound) {
+    const auto count = static_cast<int64_t>(best.bins.size());
+    const LinearProgram program =
+        solveLinearProgram(types, items.goal, seedsOf(items, types, best), count, steps / 2);
+    bound = std::min(bound, std::max(program.bound, count));
+    if (count >= bound) return;
+    // The program's bins are minimal already; the refill of a bin costs a table over the goal,
+    // which the later excess searches pay only for the plan they keep.
+    ItemPlan dived = planFromTypes(items, types, diveFromProgram(types, items.goal, program,
+                                                                 steps / 2));
+    if (better(dived, best)) best = std::move(dived);
+}
+
 ItemOutcome planItems(const Items& items, const CoveringLimits& limits) {
     ItemOutcome out;
     const Types types = typesOf(items.value);
@@ -81,6 +105,8 @@ ItemOutcome planItems(const Items& items, const CoveringLimits& limits) {
         out.bound = std::min(out.bound, linearBound(types, items.goal, seedsOf(items, types, best),
                                                     limits.boundSteps, count()));
     }
+    if (count() < out.bound && linearProgramFits(types, items.goal, limits.programSteps))
+        closeByProgram(items, types, limits.programSteps, best, out.bound);
     // One bin more at a time by rebalancing: it finds plans that the heuristics above miss,
     // at a fraction of the cost of the exact search.
     const int64_t total = std::accumulate(items.value.begin(), items.value.end(), int64_t{0});
@@ -225,7 +251,8 @@ Items splitAmounts(const std::vector<int64_t>& amounts, int64_t goal, std::vecto
 int64_t coveringUpperBound(const std::vector<int64_t>& amounts, int64_t goal, int64_t boundSteps) {
     if (goal < 1) return 0;
     std::vector<int32_t> large, refunds;
-    const Items items = splitAmounts(amounts, goal, large, refunds);
+    const Items items = dividedByCommonDivisor(splitAmounts(amounts, goal, large, refunds));
+    goal = items.goal;
     int64_t bound = static_cast<int64_t>(large.size());
     if (!items.value.empty()) {
         const Types types = typesOf(items.value);
@@ -252,7 +279,8 @@ CoveringPlan planMostBundles(const std::vector<int64_t>& amounts, int64_t goal,
     ItemOutcome outcome;
     outcome.proven = true;
     outcome.excessProven = true;
-    if (!items.value.empty()) outcome = planItems(items, limits);
+    // The bins are planned on the divided values; their sums below are the real ones.
+    if (!items.value.empty()) outcome = planItems(dividedByCommonDivisor(items), limits);
 
     std::vector<std::vector<int32_t>> groups;
     std::vector<int64_t> sums;

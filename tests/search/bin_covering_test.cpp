@@ -189,9 +189,14 @@ TEST(BinCovering, AgreesWithExhaustiveSearchOnRandomLists) {
     struct Shape {
         const char* name;
         int64_t low, high, goal;
+        int64_t step = 1;  // every amount a multiple of it
     };
     const Shape shapes[] = {
         {"receipts below the goal", 100, 9999, 10000},
+        // Divided by 100 the goal rounds up to 11: a group of 1000 must not count.
+        {"in hundreds, the goal between two", 1, 12, 1050, 100},
+        {"in tens with refunds and zeros", -3, 9, 25, 10},
+        {"in fives, some at or above the goal", 1, 30, 100, 5},
         {"small goal, wide amounts", 1, 60, 40},
         {"amounts around half the goal", 40, 60, 100},
         {"around a third", 28, 40, 100},
@@ -206,7 +211,8 @@ TEST(BinCovering, AgreesWithExhaustiveSearchOnRandomLists) {
                               .poolSteps = 0,
                               .boundSteps = 0,
                               .balanceSteps = 0,
-                              .chainSteps = 0};
+                              .chainSteps = 0,
+                              .programSteps = 0};
     // The rebalancing alone, and the chains alone, have to hand on sound plans to the searches
     // after them.
     const CoveringLimits rebalanceOnly{.searchSteps = 0,
@@ -214,13 +220,22 @@ TEST(BinCovering, AgreesWithExhaustiveSearchOnRandomLists) {
                                        .poolSteps = 0,
                                        .boundSteps = 50,
                                        .balanceSteps = 100'000,
-                                       .chainSteps = 0};
+                                       .chainSteps = 0,
+                                       .programSteps = 0};
     const CoveringLimits chainsOnly{.searchSteps = 0,
                                     .excessSteps = 0,
                                     .poolSteps = 0,
                                     .boundSteps = 50,
                                     .balanceSteps = 0,
-                                    .chainSteps = 100'000};
+                                    .chainSteps = 100'000,
+                                    .programSteps = 0};
+    // The exact program and its rounding alone.
+    const CoveringLimits programOnly{.searchSteps = 0,
+                                     .excessSteps = 0,
+                                     .poolSteps = 0,
+                                     .boundSteps = 0,
+                                     .balanceSteps = 0,
+                                     .chainSteps = 0};
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         std::uniform_int_distribution<int64_t> draw(shape.low, shape.high);
@@ -228,9 +243,10 @@ TEST(BinCovering, AgreesWithExhaustiveSearchOnRandomLists) {
         for (int round = 0; round < 40; ++round) {
             std::vector<int64_t> amounts(static_cast<size_t>(size(random)));
             for (int64_t& a : amounts)
-                a = draw(random);
+                a = draw(random) * shape.step;
             expectBest(amounts, shape.goal, CoveringLimits{});
             expectBest(amounts, shape.goal, none);
+            expectBest(amounts, shape.goal, programOnly);
             expectBest(amounts, shape.goal, rebalanceOnly);
             expectBest(amounts, shape.goal, chainsOnly);
         }

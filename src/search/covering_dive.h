@@ -1,0 +1,21 @@
+// The rounding of the most-bundles planner's linear program (a dive): the bins that the exact
+// program values most are fixed, the program is solved again on the items left, and so on while
+// it still values a bin. The plan it returns goes on to the repairs and the exact search.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "search/covering_items.h"
+#include "search/covering_lp.h"
+
+namespace covering {
+
+// Returns bins as the types of their items (as planFromTypes takes them), each reaching the
+// goal and together within the types' counts, rounded from the program's solution and the solutions on what is left; spends about
+// stepLimit steps in all.
+std::vector<std::vector<int32_t>> diveFromProgram(const Types& types, int64_t goal,
+                                                  const LinearProgram& program,
+                                                  int64_t stepLimit);
+
+}  // namespace covering
