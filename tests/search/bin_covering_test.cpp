@@ -448,3 +448,81 @@ TEST(LeastExcessSubset, TakesOnlyPositiveCandidatesInRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// The most groups of the goal 1,000,000 from receipts of 333333 + d, d from -2 to 2, counted
+// over the number of receipts of each deviation: three make a group when their deviations add
+// up to 1 or more, four always do, two never.
+int64_t mostTriplesCounted(const std::vector<int64_t>& amounts) {
+    std::vector<int32_t> count(5, 0);
+    for (const int64_t a : amounts)
+        ++count[static_cast<size_t>(a - 333331)];
+    std::vector<std::vector<int32_t>> groups;
+    const auto addGroups = [&](auto&& self, std::vector<int32_t> group, int32_t from) -> void {
+        if (group.size() == 3 || group.size() == 4) {
+            int32_t deviation = 0;
+            for (const int32_t d : group)
+                deviation += d - 2;
+            if (group.size() == 4 || deviation >= 1) {
+                std::vector<int32_t> take(5, 0);
+                for (const int32_t d : group)
+                    ++take[static_cast<size_t>(d)];
+                groups.push_back(take);
+            }
+        }
+        if (group.size() == 4) return;
+        for (int32_t d = from; d < 5; ++d) {
+            group.push_back(d);
+            self(self, group, d);
+            group.pop_back();
+        }
+    };
+    addGroups(addGroups, {}, 0);
+    // memo[state]: the answer for the counts left, the state a number in mixed radix, -1 unknown.
+    std::vector<int64_t> radix(5, 1);
+    for (size_t d = 1; d < 5; ++d)
+        radix[d] = radix[d - 1] * (count[d - 1] + 1);
+    std::vector<int32_t> memo(static_cast<size_t>(radix[4] * (count[4] + 1)), -1);
+    const auto most = [&](auto&& self, std::vector<int32_t>& left) -> int32_t {
+        int64_t state = 0;
+        for (size_t d = 0; d < 5; ++d)
+            state += left[d] * radix[d];
+        int32_t& known = memo[static_cast<size_t>(state)];
+        if (known >= 0) return known;
+        int32_t best = 0;
+        for (const auto& take : groups) {
+            bool fits = true;
+            for (size_t d = 0; d < 5; ++d)
+                fits = fits && left[d] >= take[d];
+            if (!fits) continue;
+            for (size_t d = 0; d < 5; ++d)
+                left[d] -= take[d];
+            best = std::max(best, 1 + self(self, left));
+            for (size_t d = 0; d < 5; ++d)
+                left[d] += take[d];
+        }
+        return known = best;
+    };
+    return most(most, count);
+}
+
+}  // namespace
+
+// Receipts of 333333 +- 2 for the goal 1,000,000: the bound of the rounded amounts says a third
+// of the list, one group more than the optimum on many such lists, where the plans had stayed
+// unproven. The exact program over the five amounts proves the optimum, counted apart.
+TEST(BinCovering, ExactProgramProvesListsOfNearThirds) {
+    std::mt19937_64 random(22);
+    std::uniform_int_distribution<int64_t> draw(333331, 333335);
+    for (int round = 0; round < 6; ++round) {
+        std::vector<int64_t> amounts(60);
+        for (int64_t& a : amounts)
+            a = draw(random);
+        SCOPED_TRACE(describe(amounts, 1'000'000));
+        const CoveringPlan plan = planMostBundles(amounts, 1'000'000);
+        expectSound(plan, amounts, 1'000'000);
+        EXPECT_TRUE(plan.provenOptimal);
+        EXPECT_EQ(static_cast<int64_t>(plan.groups.size()), mostTriplesCounted(amounts));
+    }
+}
