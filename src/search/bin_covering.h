@@ -14,7 +14,7 @@ struct CoveringLimits {
     int64_t boundSteps = 6000;         // rounds of the linear-programming bound, at most
     int64_t balanceSteps = 3'000'000;  // splits weighed while balancing a fixed number of groups
     int64_t chainSteps = 120'000'000;  // swaps weighed by the chains of swaps between groups
-    int64_t programSteps = 400'000'000;  // cells of the exact linear program and of its rounding
+    int64_t programSteps = 4'000'000'000;  // cells of the exact linear program and of its rounding
 };
 
 // A plan: groups of indices into the amounts, each group summing to at least the goal.

@@ -310,7 +310,8 @@ struct Pricer {
 bool linearProgramFits(const Types& types, int64_t goal, int64_t stepLimit) {
     if (types.value.size() > kMaxProgramTypes) return false;
     const auto units = static_cast<int64_t>(unitsOf(types).size());
-    return units * (goal + 1) <= stepLimit / kProgramRoundsAtLeast;
+    const int64_t table = units * (goal + 1);
+    return table <= kMaxProgramTable && table <= stepLimit / kProgramRoundsAtLeast;
 }
 
 LinearProgram solveLinearProgram(const Types& types, int64_t goal,

@@ -13,8 +13,10 @@
 namespace covering {
 
 // The exact program runs on at most this many types, and only where its full knapsack table
-// costs at most a share of its steps: its basis is dense, so many types make every round slow.
+// holds at most this many cells and a share of its steps: its basis is dense, so many types
+// make every round slow, and a table of many cells makes every exact pricing slow.
 constexpr size_t kMaxProgramTypes = 200;
+constexpr int64_t kMaxProgramTable = 50'000'000;
 constexpr int64_t kProgramRoundsAtLeast = 8;
 
 // Returns whether the exact program over the types fits the steps (see kMaxProgramTypes).
