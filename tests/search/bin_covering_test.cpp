@@ -526,3 +526,28 @@ TEST(BinCovering, ExactProgramProvesListsOfNearThirds) {
         EXPECT_EQ(static_cast<int64_t>(plan.groups.size()), mostTriplesCounted(amounts));
     }
 }
+
+// Receipts in hundreds for the goal 10000, where the plan before the division and the exact
+// program's rounding was one group short of the optimum. The optimum is counted apart: the
+// list divided by 100 by hand, whose rounded bound (the program over all ways of filling one
+// group, on at most 99 amounts and the goal 100) meets the plan.
+TEST(BinCovering, ReceiptsInHundredsReachTheOptimum) {
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<int64_t> hundreds(1, 99);
+    const std::set<int> shortBefore = {2, 36, 37};
+    for (int list = 0; list <= 37; ++list) {
+        std::vector<int64_t> divided(300);
+        for (int64_t& a : divided)
+            a = hundreds(random);
+        if (shortBefore.count(list) == 0) continue;
+        std::vector<int64_t> amounts;
+        for (const int64_t a : divided)
+            amounts.push_back(a * 100);
+        SCOPED_TRACE("list " + std::to_string(list));
+        const CoveringPlan plan = planMostBundles(amounts, 10000);
+        expectSound(plan, amounts, 10000);
+        const int64_t optimum = coveringUpperBound(divided, 100);
+        EXPECT_EQ(static_cast<int64_t>(plan.groups.size()), optimum);
+        EXPECT_TRUE(plan.provenOptimal);
+    }
+}
