@@ -14,12 +14,8 @@
 #include "search/covering_moves.h"
 
 using covering::better;
-using covering::diveFromProgram;
-using covering::LinearProgram;
-using covering::linearProgramFits;
-using covering::solveLinearProgram;
-using covering::dividedByCommonDivisor;
 using covering::Choices;
+using covering::dividedByCommonDivisor;
 using covering::ItemPlan;
 using covering::Items;
 using covering::leastExcessFill;
@@ -47,6 +43,12 @@ using covering::ExactSearch;
 using covering::planFromTypes;
 using covering::typeCounts;
 
+using covering::completedByExactSearch;
+using covering::diveFromProgram;
+using covering::LinearProgram;
+using covering::linearProgramFits;
+using covering::solveLinearProgram;
+
 // =================================================================================================
 // The plan of the items
 // =================================================================================================
@@ -57,6 +59,10 @@ namespace {
 // to their limit.
 constexpr int64_t kChainStepsPerPair = 120;
 constexpr int64_t kChainStepsAtLeast = 20'000'000;
+
+// The exact search on what the rounding of the exact program leaves may visit this share of the
+// nodes of the search for more bins.
+constexpr int64_t kResidualSearchShare = 4;
 
 // The plan of the items, its bound and what the search proved.
 struct ItemOutcome {
@@ -76,18 +82,22 @@ std::vector<std::vector<int32_t>> seedsOf(const Items& items, const Types& types
 }
 
 // Lowers the bound to that of the exact linear program, and takes the plan rounded from its
-// solution where it is better; half the steps for each.
-void closeByProgram(const Items& items, const Types& types, int64_t steps, ItemPlan& best,
-                    int64_t& bound) {
+// solution, completed by the exact search to one bin more, where it is better; half the steps
+// for the program and half for the rounding.
+void closeByProgram(const Items& items, const Types& types, const CoveringLimits& limits,
+                    ItemPlan& best, int64_t& bound) {
     const auto count = static_cast<int64_t>(best.bins.size());
+    const int64_t steps = limits.programSteps;
     const LinearProgram program =
         solveLinearProgram(types, items.goal, seedsOf(items, types, best), count, steps / 2);
     bound = std::min(bound, std::max(program.bound, count));
     if (count >= bound) return;
+    const auto rounded = completedByExactSearch(
+        types, items.goal, diveFromProgram(types, items.goal, program, steps / 2), count + 1,
+        limits.searchSteps / kResidualSearchShare);
     // The program's bins are minimal already; the refill of a bin costs a table over the goal,
     // which the later excess searches pay only for the plan they keep.
-    ItemPlan dived = planFromTypes(items, types, diveFromProgram(types, items.goal, program,
-                                                                 steps / 2));
+    ItemPlan dived = planFromTypes(items, types, rounded);
     if (better(dived, best)) best = std::move(dived);
 }
 
@@ -106,7 +116,7 @@ ItemOutcome planItems(const Items& items, const CoveringLimits& limits) {
                                                     limits.boundSteps, count()));
     }
     if (count() < out.bound && linearProgramFits(types, items.goal, limits.programSteps))
-        closeByProgram(items, types, limits.programSteps, best, out.bound);
+        closeByProgram(items, types, limits, best, out.bound);
     // One bin more at a time by rebalancing: it finds plans that the heuristics above miss,
     // at a fraction of the cost of the exact search.
     const int64_t total = std::accumulate(items.value.begin(), items.value.end(), int64_t{0});

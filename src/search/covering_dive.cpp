@@ -4,12 +4,18 @@
 #include <cmath>
 #include <cstddef>
 
+#include "search/covering_exact.h"
+
 namespace covering {
 
 namespace {
 
 // Each step of the dive may spend this share of all its steps on its program.
 constexpr int64_t kStepsPerSolve = 32;
+
+// The exact search completes a rounding short of at most this many bins: the search for many
+// bins among many items rarely ends within its nodes.
+constexpr int64_t kMostBinsMissing = 3;
 
 // Returns how many copies of the bin the counts still hold.
 int64_t copiesLeft(const std::vector<int32_t>& count, const std::vector<int32_t>& bin) {
@@ -66,6 +72,36 @@ std::vector<std::vector<int32_t>> diveFromProgram(const Types& types, int64_t go
         if (next.bound < 1) break;
         if (next.patterns.empty()) continue;
         current = std::move(next);
+    }
+    return bins;
+}
+
+std::vector<std::vector<int32_t>> completedByExactSearch(const Types& types, int64_t goal,
+                                                         std::vector<std::vector<int32_t>> bins,
+                                                         int64_t want, int64_t stepLimit) {
+    const auto missing = want - static_cast<int64_t>(bins.size());
+    if (missing <= 0 || missing > kMostBinsMissing) return bins;
+    Types left = types;
+    for (const auto& bin : bins)
+        for (const int32_t t : bin)
+            --left.count[static_cast<size_t>(t)];
+    // The search walks the types left with items; its bins name those, not the full types.
+    Types present;
+    std::vector<int32_t> typeOf;
+    for (size_t t = 0; t < left.value.size(); ++t) {
+        if (left.count[t] == 0) continue;
+        present.value.push_back(left.value[t]);
+        present.count.push_back(left.count[t]);
+        typeOf.push_back(static_cast<int32_t>(t));
+    }
+    if (present.value.empty()) return bins;
+    ExactSearch search(present, goal, stepLimit);
+    if (!search.run(missing, INT64_MAX)) return bins;
+    for (const auto& found : search.found()) {
+        std::vector<int32_t> bin;
+        for (const int32_t t : found)
+            bin.push_back(typeOf[static_cast<size_t>(t)]);
+        bins.push_back(std::move(bin));
     }
     return bins;
 }

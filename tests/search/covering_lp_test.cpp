@@ -15,6 +15,7 @@
 
 namespace {
 
+using covering::completedByExactSearch;
 using covering::diveFromProgram;
 using covering::LinearProgram;
 using covering::solveLinearProgram;
@@ -120,6 +121,23 @@ TEST(ExactProgram, BoundAndRoundingAgreeWithExhaustiveSearch) {
             }
         }
     }
+}
+
+// The exact search adds the bins missing from what a rounding leaves, and only those.
+TEST(ExactProgram, ExactSearchCompletesARounding) {
+    const Types types = typesFrom({6, 6, 4, 4, 7, 3});  // types 7, 6, 4, 3
+    using Bins = std::vector<std::vector<int32_t>>;
+    // 7 + 3 is fixed; 6 + 4 twice is left to find.
+    const Bins completed = completedByExactSearch(types, 10, {{0, 3}}, 3, kFullSteps);
+    ASSERT_EQ(completed.size(), 3u);
+    EXPECT_EQ(completed[0], (std::vector<int32_t>{0, 3}));
+    for (size_t b = 1; b < 3; ++b)
+        EXPECT_EQ(completed[b], (std::vector<int32_t>{1, 2}));
+    // With 6 + 6 fixed, 7, 4, 4 and 3 make one bin more, not two.
+    EXPECT_EQ(completedByExactSearch(types, 10, {{1, 1}}, 3, kFullSteps), (Bins{{1, 1}}));
+    EXPECT_EQ(completedByExactSearch(types, 10, {{1, 1}}, 2, kFullSteps).size(), 2u);
+    // Without nodes nothing is added.
+    EXPECT_EQ(completedByExactSearch(types, 10, {{0, 3}}, 3, 0), (Bins{{0, 3}}));
 }
 
 }  // namespace
