@@ -60,6 +60,9 @@ namespace {
 constexpr int64_t kChainStepsPerPair = 120;
 constexpr int64_t kChainStepsAtLeast = 20'000'000;
 
+// Lists of at most this many distinct amounts are planned by the exact program first.
+constexpr size_t kFewTypes = 16;
+
 // The exact search on what the rounding of the exact program leaves may visit this share of the
 // nodes of the search for more bins.
 constexpr int64_t kResidualSearchShare = 4;
@@ -104,7 +107,12 @@ void closeByProgram(const Items& items, const Types& types, const CoveringLimits
 ItemOutcome planItems(const Items& items, const CoveringLimits& limits) {
     ItemOutcome out;
     const Types types = typesOf(items.value);
-    ItemPlan best = fillLargestFirst(items);
+    // With few distinct amounts the exact program and its rounding below find the plan, and the
+    // construction that fills each bin by a table over the goal, seconds on a goal of millions,
+    // is left out.
+    const bool fewTypes = types.value.size() <= kFewTypes &&
+                          linearProgramFits(types, items.goal, limits.programSteps);
+    ItemPlan best = fewTypes ? ItemPlan{} : fillLargestFirst(items);
     for (ItemPlan candidate : {largestThenSmallest(items), twoThirds(items)})
         if (better(candidate, best)) best = std::move(candidate);
     refillBins(items, best);
