@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                 .poolSteps = 20'000,
                                 .boundSteps = 50,
                                 .balanceSteps = 50'000,
-                                .chainSteps = 200'000};
+                                .chainSteps = 200'000,
+                                .programSteps = 2'000'000};
     const CoveringPlan plan = planMostBundles(amounts, goal, limits);
     checkSound(plan, amounts, goal);
     const CoveringPlan again = planMostBundles(amounts, goal, limits);

@@ -64,14 +64,12 @@ int64_t totalBound(const std::vector<int32_t>& amounts, int64_t goal) {
 BundlingResult greedyInstead(BundlingResult greedy, const Selection& selection,
                              const std::vector<int32_t>& amounts, int64_t planBound) {
     int64_t bound = planBound;
-    if (withinPlannersReach(greedy, selection)) {
-        std::stable_sort(
-            greedy.bundles.begin(), greedy.bundles.end(),
-            [](const Bundle& a, const Bundle& b) { return excessOf(a) < excessOf(b); });
-    } else {
-        // The loop's bundles then answer a larger question than the plan's bound.
+    // The loop's bundles then answer a larger question than the plan's bound.
+    if (!withinPlannersReach(greedy, selection))
         bound = std::max(planBound, totalBound(amounts, selection.workingGoal));
-    }
+    // Least excess first, like the plan's own bundles, whatever goal each was made for.
+    std::stable_sort(greedy.bundles.begin(), greedy.bundles.end(),
+                     [](const Bundle& a, const Bundle& b) { return excessOf(a) < excessOf(b); });
     const auto count = static_cast<int64_t>(greedy.bundles.size());
     greedy.strategy = Strategy::MostBundles;
     greedy.upperBound = std::max(bound, count);

@@ -65,6 +65,16 @@ const std::vector<PlanCase> kCases = {
      {2, 7},
      {7},
      true},
+    // The loop makes 110 + 160 + 160 (excess 90) before 170 + 190 (excess 20) on the same
+    // raised goal; the plan gives way to it and lists the tighter bundle first.
+    {"LoopsBundlesLeastExcessFirst",
+     {110, 170, 190, 160, 160},
+     170,
+     kYesNo,
+     {{340, {2, 3}, {170, 190}}, {340, {1, 4, 5}, {110, 160, 160}}},
+     {},
+     {},
+     true},
     // 250 takes part; 200 is an exact multiple and stays out.
     {"JoinedOverTheGoal",
      {250, 200, 60, 45},

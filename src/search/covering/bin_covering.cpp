@@ -9,9 +9,12 @@
 #include <utility>
 
 #include "search/covering/bound.h"
+#include "search/covering/dive.h"
+#include "search/covering/divisor.h"
 #include "search/covering/exact.h"
 #include "search/covering/first_plans.h"
 #include "search/covering/items.h"
+#include "search/covering/lp.h"
 #include "search/covering/pools.h"
 #include "search/covering/repairs.h"
 
@@ -30,6 +33,13 @@ constexpr int64_t kChainStepsAtLeast = 20'000'000;
 
 // The starts the chains try for one bin more: the plan, the largest items as heads, no bins.
 constexpr int kChainStarts = 3;
+
+// Lists of at most this many distinct amounts are planned by the exact program first.
+constexpr size_t kFewTypes = 16;
+
+// The exact search on what the rounding of the exact program leaves may visit this share of the
+// nodes of the search for more bins.
+constexpr int64_t kResidualSearchShare = 4;
 
 // The plan of the items, its bound and what the search proved.
 struct ItemOutcome {
@@ -59,9 +69,13 @@ bool finerTypesDiffer(const Types& types, int64_t goal) {
     return boundScale(types, goal, kMaxFineBoundTypes) < boundScale(types, goal, kMaxBoundTypes);
 }
 
-// Returns the best of the three constructions, refilled.
-ItemPlan firstPlan(const Items& items) {
-    ItemPlan best = fillLargestFirst(items);
+// Returns the best of the three constructions, refilled. With few distinct amounts the exact
+// program and its rounding find the plan, and the construction that fills each bin by a table
+// over the goal, seconds on a goal of millions, is left out.
+ItemPlan firstPlan(const Items& items, const Types& types, const CoveringLimits& limits) {
+    const bool fewTypes = types.value.size() <= kFewTypes &&
+                          linearProgramFits(types, items.goal, limits.programSteps);
+    ItemPlan best = fewTypes ? ItemPlan{} : fillLargestFirst(items);
     for (ItemPlan candidate : {largestThenSmallest(items), twoThirds(items)})
         if (better(candidate, best)) best = std::move(candidate);
     refillBins(items, best);
@@ -76,6 +90,28 @@ int64_t coarseBound(const Items& items, const Types& types, const ItemPlan& plan
     if (countOf(plan) >= bound) return bound;
     return std::min(bound, linearBound(types, items.goal, seedsOf(items, types, plan),
                                        limits.boundSteps, countOf(plan)));
+}
+
+// Lowers the bound to that of the exact linear program over the distinct amounts, where it fits
+// and the plan stays below the bound, and takes the plan rounded from its solution, completed by
+// the exact search to one bin more, where it is better; half the steps for the program and half
+// for the rounding.
+void closeByProgram(const Items& items, const Types& types, const CoveringLimits& limits,
+                    ItemPlan& best, int64_t& bound) {
+    const int64_t count = countOf(best);
+    if (count >= bound || !linearProgramFits(types, items.goal, limits.programSteps)) return;
+    const int64_t steps = limits.programSteps;
+    const LinearProgram program =
+        solveLinearProgram(types, items.goal, seedsOf(items, types, best), count, steps / 2);
+    bound = std::min(bound, std::max(program.bound, count));
+    if (count >= bound) return;
+    const auto rounded = completedByExactSearch(
+        types, items.goal, diveFromProgram(types, items.goal, program, steps / 2), count + 1,
+        limits.searchSteps / kResidualSearchShare);
+    // The program's bins are minimal already; the refill of a bin costs a table over the goal,
+    // which the later excess searches pay only for the plan they keep.
+    ItemPlan dived = planFromTypes(items, types, rounded);
+    if (better(dived, best)) best = std::move(dived);
 }
 
 // Returns the bound lowered by the linear-programming bound on finer types, where the plan
@@ -183,14 +219,15 @@ bool lowerExcess(const Items& items, const Types& types, const CoveringLimits& l
     return excessProven;
 }
 
-// Returns the plan of the items: the first plan, its bound, the repairs that grow it one bin at
-// a time, the bound again on finer types, the pool search, and the exact searches for more
-// bins and for less excess.
+// Returns the plan of the items: the first plan, its bound, the exact program's bound and
+// rounding, the repairs that grow it one bin at a time, the bound again on finer types, the pool
+// search, and the exact searches for more bins and for less excess.
 ItemOutcome planItems(const Items& items, const CoveringLimits& limits) {
     const Types types = typesOf(items.value);
     ItemOutcome out;
-    ItemPlan best = firstPlan(items);
+    ItemPlan best = firstPlan(items, types, limits);
     out.bound = coarseBound(items, types, best, limits);
+    closeByProgram(items, types, limits, best, out.bound);
     growByRebalancing(items, limits, out.bound, best);
     growByChains(items, limits, out.bound, best);
     out.bound = std::max(fineBound(items, types, best, limits, out.bound), countOf(best));
@@ -325,7 +362,8 @@ void orderInto(CoveringPlan& plan, AmountBins bins, int64_t goal) {
 int64_t coveringUpperBound(const std::vector<int64_t>& amounts, int64_t goal, int64_t boundSteps) {
     if (goal < 1) return 0;
     std::vector<int32_t> large, refunds;
-    const Items items = splitAmounts(amounts, goal, large, refunds);
+    const Items items = dividedByCommonDivisor(splitAmounts(amounts, goal, large, refunds));
+    goal = items.goal;
     int64_t bound = static_cast<int64_t>(large.size());
     if (!items.value.empty()) {
         const Types types = typesOf(items.value);
@@ -352,7 +390,8 @@ CoveringPlan planMostBundles(const std::vector<int64_t>& amounts, int64_t goal,
     ItemOutcome outcome;
     outcome.proven = true;
     outcome.excessProven = true;
-    if (!items.value.empty()) outcome = planItems(items, limits);
+    // The bins are planned on the divided values; their sums below are the real ones.
+    if (!items.value.empty()) outcome = planItems(dividedByCommonDivisor(items), limits);
 
     AmountBins bins = binsOfAmounts(amounts, large, items, outcome.plan);
     placeRefunds(amounts, goal, refunds, bins);

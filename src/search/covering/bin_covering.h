@@ -24,6 +24,7 @@ struct CoveringLimits {
     int64_t boundSteps = 6000;         // rounds of the linear-programming bound, at most
     int64_t balanceSteps = 3'000'000;  // splits weighed while balancing a fixed number of bins
     int64_t chainSteps = 120'000'000;  // swaps weighed by the chains of swaps between bins
+    int64_t programSteps = 4'000'000'000;  // cells of the exact linear program and of its rounding
 };
 
 // A plan: bins of indices into the amounts, each bin summing to at least the goal.

@@ -196,9 +196,14 @@ TEST(BinCovering, AgreesWithExhaustiveSearchOnRandomLists) {
     struct Shape {
         const char* name;
         int64_t low, high, goal;
+        int64_t step = 1;  // every amount a multiple of it
     };
     const Shape shapes[] = {
         {"receipts below the goal", 100, 9999, 10000},
+        // Divided by 100 the goal rounds up to 11: a group of 1000 must not count.
+        {"in hundreds, the goal between two", 1, 12, 1050, 100},
+        {"in tens with refunds and zeros", -3, 9, 25, 10},
+        {"in fives, some at or above the goal", 1, 30, 100, 5},
         {"small goal, wide amounts", 1, 60, 40},
         {"amounts around half the goal", 40, 60, 100},
         {"around a third", 28, 40, 100},
@@ -213,7 +218,8 @@ TEST(BinCovering, AgreesWithExhaustiveSearchOnRandomLists) {
                               .poolSteps = 0,
                               .boundSteps = 0,
                               .balanceSteps = 0,
-                              .chainSteps = 0};
+                              .chainSteps = 0,
+                              .programSteps = 0};
     // The rebalancing alone, and the chains alone, have to hand on sound plans to the searches
     // after them.
     const CoveringLimits rebalanceOnly{.searchSteps = 0,
@@ -221,13 +227,22 @@ TEST(BinCovering, AgreesWithExhaustiveSearchOnRandomLists) {
                                        .poolSteps = 0,
                                        .boundSteps = 50,
                                        .balanceSteps = 100'000,
-                                       .chainSteps = 0};
+                                       .chainSteps = 0,
+                                       .programSteps = 0};
     const CoveringLimits chainsOnly{.searchSteps = 0,
                                     .excessSteps = 0,
                                     .poolSteps = 0,
                                     .boundSteps = 50,
                                     .balanceSteps = 0,
-                                    .chainSteps = 100'000};
+                                    .chainSteps = 100'000,
+                                    .programSteps = 0};
+    // The exact program and its rounding alone.
+    const CoveringLimits programOnly{.searchSteps = 0,
+                                     .excessSteps = 0,
+                                     .poolSteps = 0,
+                                     .boundSteps = 0,
+                                     .balanceSteps = 0,
+                                     .chainSteps = 0};
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         std::uniform_int_distribution<int64_t> draw(shape.low, shape.high);
@@ -235,9 +250,10 @@ TEST(BinCovering, AgreesWithExhaustiveSearchOnRandomLists) {
         for (int round = 0; round < 40; ++round) {
             std::vector<int64_t> amounts(static_cast<size_t>(size(random)));
             for (int64_t& a : amounts)
-                a = draw(random);
+                a = draw(random) * shape.step;
             expectBest(amounts, shape.goal, CoveringLimits{});
             expectBest(amounts, shape.goal, none);
+            expectBest(amounts, shape.goal, programOnly);
             expectBest(amounts, shape.goal, rebalanceOnly);
             expectBest(amounts, shape.goal, chainsOnly);
         }
@@ -439,3 +455,106 @@ TEST(LeastExcessSubset, TakesOnlyPositiveCandidatesInRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// The most groups of the goal 1,000,000 from receipts of 333333 + d, d from -2 to 2, counted
+// over the number of receipts of each deviation: three make a group when their deviations add
+// up to 1 or more, four always do, two never.
+int64_t mostTriplesCounted(const std::vector<int64_t>& amounts) {
+    std::vector<int32_t> count(5, 0);
+    for (const int64_t a : amounts)
+        ++count[static_cast<size_t>(a - 333331)];
+    std::vector<std::vector<int32_t>> groups;
+    const auto addGroups = [&](auto&& self, std::vector<int32_t> group, int32_t from) -> void {
+        if (group.size() == 3 || group.size() == 4) {
+            int32_t deviation = 0;
+            for (const int32_t d : group)
+                deviation += d - 2;
+            if (group.size() == 4 || deviation >= 1) {
+                std::vector<int32_t> take(5, 0);
+                for (const int32_t d : group)
+                    ++take[static_cast<size_t>(d)];
+                groups.push_back(take);
+            }
+        }
+        if (group.size() == 4) return;
+        for (int32_t d = from; d < 5; ++d) {
+            group.push_back(d);
+            self(self, group, d);
+            group.pop_back();
+        }
+    };
+    addGroups(addGroups, {}, 0);
+    // memo[state]: the answer for the counts left, the state a number in mixed radix, -1 unknown.
+    std::vector<int64_t> radix(5, 1);
+    for (size_t d = 1; d < 5; ++d)
+        radix[d] = radix[d - 1] * (count[d - 1] + 1);
+    std::vector<int32_t> memo(static_cast<size_t>(radix[4] * (count[4] + 1)), -1);
+    const auto most = [&](auto&& self, std::vector<int32_t>& left) -> int32_t {
+        int64_t state = 0;
+        for (size_t d = 0; d < 5; ++d)
+            state += left[d] * radix[d];
+        int32_t& known = memo[static_cast<size_t>(state)];
+        if (known >= 0) return known;
+        int32_t best = 0;
+        for (const auto& take : groups) {
+            bool fits = true;
+            for (size_t d = 0; d < 5; ++d)
+                fits = fits && left[d] >= take[d];
+            if (!fits) continue;
+            for (size_t d = 0; d < 5; ++d)
+                left[d] -= take[d];
+            best = std::max(best, 1 + self(self, left));
+            for (size_t d = 0; d < 5; ++d)
+                left[d] += take[d];
+        }
+        return known = best;
+    };
+    return most(most, count);
+}
+
+}  // namespace
+
+// Receipts of 333333 +- 2 for the goal 1,000,000: the bound of the rounded amounts says a third
+// of the list, one group more than the optimum on many such lists, where the plans had stayed
+// unproven. The exact program over the five amounts proves the optimum, counted apart.
+TEST(BinCovering, ExactProgramProvesListsOfNearThirds) {
+    std::mt19937_64 random(22);
+    std::uniform_int_distribution<int64_t> draw(333331, 333335);
+    for (int round = 0; round < 6; ++round) {
+        std::vector<int64_t> amounts(60);
+        for (int64_t& a : amounts)
+            a = draw(random);
+        SCOPED_TRACE(describe(amounts, 1'000'000));
+        const CoveringPlan plan = planMostBundles(amounts, 1'000'000);
+        expectSound(plan, amounts, 1'000'000);
+        EXPECT_TRUE(plan.provenOptimal);
+        EXPECT_EQ(static_cast<int64_t>(plan.groups.size()), mostTriplesCounted(amounts));
+    }
+}
+
+// Receipts in hundreds for the goal 10000, where the plan before the division and the exact
+// program's rounding was one group short of the optimum. The optimum is counted apart: the
+// list divided by 100 by hand, whose rounded bound (the program over all ways of filling one
+// group, on at most 99 amounts and the goal 100) meets the plan.
+TEST(BinCovering, ReceiptsInHundredsReachTheOptimum) {
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<int64_t> hundreds(1, 99);
+    const std::set<int> shortBefore = {2, 36, 37};
+    for (int list = 0; list <= 37; ++list) {
+        std::vector<int64_t> divided(300);
+        for (int64_t& a : divided)
+            a = hundreds(random);
+        if (shortBefore.count(list) == 0) continue;
+        std::vector<int64_t> amounts;
+        for (const int64_t a : divided)
+            amounts.push_back(a * 100);
+        SCOPED_TRACE("list " + std::to_string(list));
+        const CoveringPlan plan = planMostBundles(amounts, 10000);
+        expectSound(plan, amounts, 10000);
+        const int64_t optimum = coveringUpperBound(divided, 100);
+        EXPECT_EQ(static_cast<int64_t>(plan.groups.size()), optimum);
+        EXPECT_TRUE(plan.provenOptimal);
+    }
+}
