@@ -212,7 +212,7 @@ std::string matchKey(std::string_view text) {
     return key;
 }
 
-std::string shownText(std::string_view text) {
+std::string quotedText(std::string_view text) {
     std::string shown;
     const std::string_view head = text.substr(0, kShownTextLimit);
     forEachChar(head, [&](uint32_t code, std::string_view bytes) {

@@ -30,7 +30,7 @@ std::string_view trimmedText(std::string_view text);
 std::string matchKey(std::string_view text);
 // Returns the text as a message shows it, in single quotes: control bytes and bytes that are
 // not UTF-8 as '?', cut after kShownTextLimit bytes with "...".
-std::string shownText(std::string_view text);
+std::string quotedText(std::string_view text);
 
 // A message quotes at most this much of a field, so that it stays one short line.
 inline constexpr size_t kShownTextLimit = 40;

@@ -188,7 +188,7 @@ std::vector<size_t> matchingColumns(const Row& row, std::string_view wanted) {
 std::string listedNames(const Row& row) {
     std::string names;
     for (size_t k = 0; k < row.fields.size() && k < kListedNames; ++k)
-        names += (k > 0 ? ", " : "") + shownText(trimmedText(row.fields[k].text));
+        names += (k > 0 ? ", " : "") + quotedText(trimmedText(row.fields[k].text));
     if (row.fields.size() > kListedNames) names += ", ...";
     return names;
 }
@@ -229,7 +229,7 @@ Layout layoutByName(const std::vector<Row>& rows, const CsvOptions& options) {
         layout.column = columns.front();
         if (columns.size() > 1)
             layout.error = ReadError{rows[i].line, static_cast<int64_t>(columns[1] + 1),
-                                     "the header names " + shownText(trimmedText(options.column)) +
+                                     "the header names " + quotedText(trimmedText(options.column)) +
                                          " twice, in columns " + std::to_string(columns[0] + 1) +
                                          " and " + std::to_string(columns[1] + 1)};
         return layout;
@@ -241,7 +241,7 @@ Layout layoutByName(const std::vector<Row>& rows, const CsvOptions& options) {
     }
     const int64_t line = rows[*likely].line;
     layout.error = ReadError{line, 0,
-                             "no column " + shownText(trimmedText(options.column)) +
+                             "no column " + quotedText(trimmedText(options.column)) +
                                  " in the header" +
                                  " (" + listedNames(rows[*likely]) + ")" +
                                  encodingNote(options)};
@@ -349,7 +349,7 @@ bool otherCellsEmpty(const std::vector<std::string>& cells, size_t column) {
 }
 
 std::string amountError(AmountCheck check, std::string_view text) {
-    const std::string shown = shownText(trimmedText(text));
+    const std::string shown = quotedText(trimmedText(text));
     switch (check) {
         case AmountCheck::OutOfRange:
             return shown + " lies outside the 32-bit range";

@@ -125,7 +125,7 @@ ReceiptRead readPlain(std::string_view bytes, size_t receiptLimit) {
         place.moveTo(start);
         if (!token.empty() && (!isWhole(token) || !fitsInt32(token))) {
             const bool whole = isWhole(token);
-            std::string what = shownText(token) +
+            std::string what = quotedText(token) +
                                (whole ? " lies outside the 32-bit range" : " is not an amount");
             if (!whole && looksLikeText(bytes)) what += kTableHint;
             read.receipts.clear();
