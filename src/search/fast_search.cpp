@@ -1,14 +1,13 @@
 #include "search/fast_search.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <numeric>
 
 #include "search/memory_budget.h"
-#include "search/shift_or.h"
+#include "search/sum_bitsets.h"
 #include "search/sum_sets.h"
 
 // Two searches share one store of subset sums.
@@ -39,40 +38,6 @@
 namespace {
 
 constexpr int64_t kNone = INT64_MAX;
-
-// Bitsets that take no more than this together are all kept.
-constexpr size_t kSmallBytes = size_t{1} << 20;
-
-// Threads start to pay from windows of this many words; below, one thread does the sweep.
-constexpr size_t kWordsForThreads = size_t{1} << 16;
-
-// The sweep takes at most this many threads (fewer where the machine has fewer cores). The
-// threads meet once per candidate, so each one that the system puts aside stalls the others:
-// more of them gain little on a machine that also does other work.
-constexpr unsigned kMaxSweepThreads = 4;
-
-// Sorted sums serve at most this many candidates (2^21 sums per half).
-constexpr int32_t kMaxSumSetCount = 42;
-
-// ---- The amounts a store holds the subset sums of ----
-
-// Amounts of 0 or more, entries 1 to n.
-struct StoreAmounts {
-    int32_t n = 0;
-    std::vector<int64_t> a;       // entries 1 to n
-    std::vector<int64_t> suffix;  // suffix[j] = a[j] + ... + a[n]; suffix[n + 1] = 0
-    int64_t largest = 0;          // the largest of a[1..n]
-
-    // Sets suffix and largest from a.
-    void sum() {
-        suffix.assign(n + 2, 0);
-        largest = 0;
-        for (int32_t j = n; j >= 1; --j) {
-            suffix[j] = suffix[j + 1] + a[j];
-            largest = std::max(largest, a[j]);
-        }
-    }
-};
 
 // Returns the greatest common divisor of amounts 1 to n, at least 1.
 int64_t commonUnit(const AmountArray& amounts, int32_t n) {
@@ -123,43 +88,6 @@ Scaled scale(const AmountArray& amounts, int32_t n, SearchMethod method, int64_t
     return s;
 }
 
-// ---- The sums of a[j..n], from each position on ----
-
-// What the search asks of the subset sums of a[j..n], for j from 1 to n + 1.
-class RestSums {
-  public:
-    virtual ~RestSums() = default;
-    // Runs visit(j) for j from n down to 1; inside it the sums of a[j + 1..n] may be asked.
-    virtual void sweep(const std::function<void(int32_t)>& visit) = 0;
-    // Returns the least sum of a[j..n] in [from, upTo]; -1 when there is none.
-    virtual int64_t leastAtLeast(int32_t j, int64_t from, int64_t upTo) = 0;
-    // Returns the greatest sum of a[j..n] in [downTo, from]; -1 when there is none.
-    virtual int64_t greatestAtMost(int32_t j, int64_t from, int64_t downTo) = 0;
-    // Makes the sums of a[j..n] in [low, high] ready to ask; the walk asks later positions
-    // only within what the candidates between could take off low.
-    virtual void prepare(int32_t j, int64_t low, int64_t high) = 0;
-    // Returns whether a subset of a[j..n] sums to x, within what prepare made ready.
-    virtual bool contains(int32_t j, int64_t x) = 0;
-};
-
-// The bits that a walk can ask of R_j, the subset sums of a[j..n], for j from first to n + 1.
-struct Windows {
-    int32_t first = 1;
-    int32_t n = 0;
-    std::vector<int64_t> low;   // entry j: the lowest bit asked of R_j
-    std::vector<int64_t> high;  // entry j: the highest bit that can be set and asked
-
-    // Returns the first word of R_j's window.
-    size_t wordLow(int32_t j) const {
-        return low[j] > high[j] ? 0 : static_cast<size_t>(low[j] / kWordBits);
-    }
-    // Returns one past the last word of R_j's window.
-    size_t wordHigh(int32_t j) const {
-        return low[j] > high[j] ? 0 : static_cast<size_t>(high[j] / kWordBits + 1);
-    }
-    size_t words(int32_t j) const { return wordHigh(j) - wordLow(j); }
-};
-
 // The windows of the recorded pass: not below what the candidates before j can take off the
 // target, and not above the largest value asked for or above the sum of a[j..n].
 Windows passWindows(const Scaled& s) {
@@ -178,255 +106,6 @@ Windows passWindows(const Scaled& s) {
     return w;
 }
 
-// A window of one bitset: words[i - low] is word i, for i in [low, high).
-struct BitsetView {
-    const Word* words = nullptr;
-    size_t low = 0;
-    size_t high = 0;
-
-    bool bit(int64_t index) const {
-        if (index < 0) return false;
-        const size_t w = static_cast<size_t>(index / kWordBits);
-        if (w < low || w >= high) return false;
-        return (words[w - low] >> (index % kWordBits)) & 1;
-    }
-};
-
-// Returns the lowest set bit in [from, upTo]; -1 when there is none.
-int64_t nextSetBit(const BitsetView& set, int64_t from, int64_t upTo) {
-    from = std::max<int64_t>({from, 0, static_cast<int64_t>(set.low) * kWordBits});
-    upTo = std::min<int64_t>(upTo, static_cast<int64_t>(set.high) * kWordBits - 1);
-    for (int64_t i = from; i <= upTo;) {
-        const Word word = set.words[i / kWordBits - set.low] >> (i % kWordBits);
-        if (word != 0) {
-            const int64_t found = i + std::countr_zero(word);
-            return found <= upTo ? found : -1;
-        }
-        i = (i / kWordBits + 1) * kWordBits;
-    }
-    return -1;
-}
-
-// Returns the highest set bit in [downTo, from]; -1 when there is none.
-int64_t previousSetBit(const BitsetView& set, int64_t from, int64_t downTo) {
-    from = std::min<int64_t>(from, static_cast<int64_t>(set.high) * kWordBits - 1);
-    downTo = std::max<int64_t>({downTo, 0, static_cast<int64_t>(set.low) * kWordBits});
-    for (int64_t i = from; i >= downTo;) {
-        const unsigned offset = static_cast<unsigned>(i % kWordBits);
-        Word word = set.words[i / kWordBits - set.low];
-        if (offset != kWordBits - 1) word &= (Word{2} << offset) - 1;
-        if (word != 0) {
-            const int64_t found =
-                (i / kWordBits) * kWordBits + (kWordBits - 1 - std::countl_zero(word));
-            return found >= downTo ? found : -1;
-        }
-        i = (i / kWordBits) * kWordBits - 1;
-    }
-    return -1;
-}
-
-// R_j as bitsets over their windows. The sweep builds them from R_{n+1} = {0} down to R_first;
-// every spacing-th is kept as a checkpoint (R_first among them), and the walk
-// rebuilds the ones between from the checkpoint above, each only over the bits that the walk
-// can still ask from where it stands: a cone that widens by one amount per position.
-class BitsetSums : public RestSums {
-  public:
-    BitsetSums(const StoreAmounts& s, Windows windows, int32_t spacing, unsigned threads)
-        : s_(s), w_(std::move(windows)), spacing_(spacing), threads_(threads), kept_(s.n + 2) {}
-
-    // What holding the sums with checkpoints every `spacing` positions costs.
-    struct Cost {
-        size_t bytes = 0;    // memory at the peak
-        double rebuilt = 0;  // words the walk may rebuild, at most
-    };
-
-    // Returns the cost of checkpoints every `spacing` positions.
-    static Cost costFor(const StoreAmounts& s, const Windows& w, int32_t spacing) {
-        size_t kept = 0, widest = 0, arena = 0, blockArena = 0;
-        double rebuilt = 0;
-        int32_t blockStart = w.first;
-        for (int32_t j = w.first; j <= w.n + 1; ++j) {
-            if (isCheckpoint(j, w, spacing)) {
-                kept += w.words(j);
-                blockStart = j;
-                blockArena = 0;
-                continue;
-            }
-            widest = std::max(widest, w.words(j));
-            // The cone of the walk entering the block at its start, two amounts wide there.
-            const int64_t cone = s.suffix[blockStart] - s.suffix[j] + 2 * s.largest + kWordBits;
-            const size_t words = std::min(w.words(j), static_cast<size_t>(cone / kWordBits + 2));
-            blockArena += words;
-            rebuilt += static_cast<double>(words);
-            arena = std::max(arena, blockArena);
-        }
-        return {(kept + 2 * widest + arena) * sizeof(Word), rebuilt};
-    }
-
-    // Returns the words that one sweep writes.
-    static double sweepWords(const Windows& w) {
-        double total = 0;
-        for (int32_t j = w.first; j <= w.n; ++j)
-            total += static_cast<double>(w.words(j));
-        return total;
-    }
-
-    void sweep(const std::function<void(int32_t)>& visit) override {
-        Kept& last = keep(s_.n + 1, 0, 1);
-        last.words[0] = 1;
-        BitsetView current{last.words.get(), 0, 1};
-        std::unique_ptr<Word[]> scratch[2];
-        size_t widest = 0;
-        for (int32_t j = w_.first; j <= s_.n; ++j)
-            widest = std::max(widest, w_.words(j));
-        for (auto& buffer : scratch)
-            buffer = std::unique_ptr<Word[]>(new Word[std::max<size_t>(widest, 1)]);
-        // Narrow windows stay on this thread; the crew shares out only the wide ones.
-        ShiftOrCrew crew(widest >= kWordsForThreads ? ShiftOrCrew::threadsFor(threads_) : 1);
-        int next = 0;
-        for (int32_t j = s_.n; j >= w_.first; --j) {
-            current_ = current;
-            currentIndex_ = j + 1;
-            visit(j);
-            const size_t low = w_.wordLow(j), high = w_.wordHigh(j);
-            Word* into = isCheckpoint(j, w_, spacing_) ? keep(j, low, high).words.get()
-                                                       : scratch[next ^= 1].get();
-            crew.run(into, low, high, current.words, current.low, current.high,
-                     static_cast<uint64_t>(s_.a[j]));
-            current = {into, low, high};
-        }
-        currentIndex_ = 0;
-    }
-
-    int64_t leastAtLeast(int32_t j, int64_t from, int64_t upTo) override {
-        return nextSetBit(view(j), from, upTo);
-    }
-
-    int64_t greatestAtMost(int32_t j, int64_t from, int64_t downTo) override {
-        return previousSetBit(view(j), from, downTo);
-    }
-
-    void prepare(int32_t j, int64_t low, int64_t high) override {
-        if (kept_[j].words) return;
-        low = std::max<int64_t>(low, 0);
-        if (j >= blockFirst_ && j < blockTop_ && low >= blockLow_[j - blockFirst_] &&
-            high <= blockHigh_)
-            return;
-        rebuild(j, low, high);
-    }
-
-    bool contains(int32_t j, int64_t x) override { return view(j).bit(x); }
-
-  private:
-    struct Kept {
-        std::unique_ptr<Word[]> words;
-        size_t low = 0;
-        size_t high = 0;
-    };
-
-    static bool isCheckpoint(int32_t j, const Windows& w, int32_t spacing) {
-        return (j - w.first) % spacing == 0 || j == w.n + 1;
-    }
-
-    Kept& keep(int32_t j, size_t low, size_t high) {
-        Kept& kept = kept_[j];
-        kept.low = low;
-        kept.high = high;
-        kept.words = std::unique_ptr<Word[]>(new Word[std::max<size_t>(high - low, 1)]);
-        return kept;
-    }
-
-    BitsetView view(int32_t j) const {
-        if (j == currentIndex_) return current_;
-        if (kept_[j].words) return {kept_[j].words.get(), kept_[j].low, kept_[j].high};
-        if (j >= blockFirst_ && j < blockTop_) {
-            const Slot& slot = slots_[j - blockFirst_];
-            return {arena_.data() + slot.offset, slot.low, slot.high};
-        }
-        return {};
-    }
-
-    // Rebuilds R_j up to the checkpoint above it, R_i over the bits [low - (what a[j..i-1]
-    // can take off), high].
-    void rebuild(int32_t j, int64_t low, int64_t high) {
-        int32_t top = j + 1;
-        while (!kept_[top].words)
-            ++top;
-        blockFirst_ = j;
-        blockTop_ = top;
-        blockHigh_ = high;
-        blockLow_.assign(top - j, 0);
-        slots_.assign(top - j, {});
-        size_t total = 0;
-        for (int32_t i = j; i < top; ++i) {
-            const int64_t lowBit =
-                std::max<int64_t>({low - (s_.suffix[j] - s_.suffix[i]), w_.low[i], int64_t{0}});
-            const int64_t highBit = std::min(high, w_.high[i]);
-            Slot& slot = slots_[i - j];
-            blockLow_[i - j] = lowBit;
-            if (lowBit <= highBit) {
-                slot.low = static_cast<size_t>(lowBit / kWordBits);
-                slot.high = static_cast<size_t>(highBit / kWordBits + 1);
-            }
-            slot.offset = total;
-            total += slot.high - slot.low;
-        }
-        if (arena_.size() < total) arena_.resize(total);
-        BitsetView above{kept_[top].words.get(), kept_[top].low, kept_[top].high};
-        for (int32_t i = top - 1; i >= j; --i) {
-            const Slot& slot = slots_[i - j];
-            Word* into = arena_.data() + slot.offset;
-            shiftOrWindow(into, slot.low, slot.high, above.words, above.low, above.high,
-                          static_cast<uint64_t>(s_.a[i]));
-            above = {into, slot.low, slot.high};
-        }
-    }
-
-    struct Slot {
-        size_t offset = 0;  // where its words start in the arena
-        size_t low = 0;
-        size_t high = 0;
-    };
-
-    const StoreAmounts& s_;
-    Windows w_;
-    int32_t spacing_;
-    unsigned threads_;        // at most this many threads grow a wide window (fewer cores, fewer)
-    std::vector<Kept> kept_;  // entry j: R_j when it is a checkpoint
-    BitsetView current_;      // during the sweep: R_currentIndex
-    int32_t currentIndex_ = 0;
-    std::vector<Word> arena_;        // the rebuilt block's words
-    std::vector<Slot> slots_;        // entry i - blockFirst: where R_i lies in the arena
-    std::vector<int64_t> blockLow_;  // entry i - blockFirst: the lowest bit R_i holds exactly
-    int32_t blockFirst_ = 0;
-    int32_t blockTop_ = 0;
-    int64_t blockHigh_ = -1;  // the highest bit the block holds exactly
-};
-
-// The same questions answered from sorted sums, for few candidates of any size.
-class SortedSums : public RestSums {
-  public:
-    explicit SortedSums(const StoreAmounts& s) : first_(1), last_(s.n), sets_(s.a, 1, s.n) {}
-
-    void sweep(const std::function<void(int32_t)>& visit) override {
-        for (int32_t j = last_; j >= first_; --j)
-            visit(j);
-    }
-    int64_t leastAtLeast(int32_t j, int64_t from, int64_t upTo) override {
-        return sets_.leastAtLeast(j, from, upTo);
-    }
-    int64_t greatestAtMost(int32_t j, int64_t from, int64_t downTo) override {
-        return sets_.greatestAtMost(j, from, downTo);
-    }
-    void prepare(int32_t, int64_t, int64_t) override {}
-    bool contains(int32_t j, int64_t x) override { return sets_.contains(j, x); }
-
-  private:
-    int32_t first_;
-    int32_t last_;
-    SuffixSumSets sets_;
-};
-
 bool applicable(const AmountArray& amounts, int32_t n, int64_t target) {
     if (n < 1 || n > kMaxReceipts || target < 1) return false;
     for (int32_t j = 1; j <= n; ++j) {
@@ -434,51 +113,6 @@ bool applicable(const AmountArray& amounts, int32_t n, int64_t target) {
         if (j > 1 && amounts[j] < amounts[j - 1]) return false;
     }
     return true;
-}
-
-// How the sums of the rest are to be held.
-struct Plan {
-    bool bitsets = false;  // false: sorted sums
-    int32_t spacing = 1;   // checkpoints every spacing positions
-    size_t bytes = SIZE_MAX;
-};
-
-// Fresh memory costs about this many times a word of the sweep, for each word: the system
-// clears every page on its first touch.
-constexpr double kFreshWordCost = 6;
-
-// Returns the cheapest way to hold the sums within the budget; bytes SIZE_MAX when none fits.
-// Few checkpoints cost little: the walk rebuilds a block only over a narrow cone of bits.
-Plan planFor(const StoreAmounts& s, const Windows& w, size_t budgetBytes,
-             bool sortedAllowed = true) {
-    Plan plan;
-    const int32_t count = s.n;
-    double cheapest = 0;
-    // Spacings in steps of about a fifth: the cost changes slowly with the spacing. When every
-    // bitset together stays small, keeping them all is as cheap as anything.
-    const bool small = BitsetSums::costFor(s, w, 1).bytes <= kSmallBytes;
-    const int32_t widest = small ? 1 : count + 1;
-    for (int32_t spacing = 1; spacing <= widest; spacing += std::max(1, spacing / 5)) {
-        const BitsetSums::Cost cost = BitsetSums::costFor(s, w, spacing);
-        if (cost.bytes > budgetBytes) continue;
-        const double time =
-            kFreshWordCost * static_cast<double>(cost.bytes / sizeof(Word)) + cost.rebuilt;
-        if (plan.bytes == SIZE_MAX || time < cheapest) {
-            plan = {true, spacing, cost.bytes};
-            cheapest = time;
-        }
-    }
-    if (sortedAllowed && count <= kMaxSumSetCount &&
-        SuffixSumSets::bytesFor(count) <= budgetBytes) {
-        // A sorted query reads both halves; the sweep and the walk ask about 2n of them. A
-        // word of the sweep costs a few times a sum read: the wide windows that make sorted
-        // sums worth it do not stay in the cache.
-        const double sortedWork =
-            static_cast<double>(SuffixSumSets::queryCost(count)) * (2.0 * count + 2);
-        if (plan.bytes == SIZE_MAX || sortedWork < 4 * BitsetSums::sweepWords(w))
-            plan = {false, 1, SuffixSumSets::bytesFor(count)};
-    }
-    return plan;
 }
 
 // Returns the best value of a pass over {start} and a subset of a[j..n], the non-negative
@@ -717,18 +351,18 @@ class DepthFirstLeastTotal {
 
 // Returns how the least-total search holds its sums: as asked, or the cheapest way within the
 // budget; bytes SIZE_MAX when no way of holding them fits.
-Plan leastTotalPlan(const Magnitudes& s, const Windows& w, const SumSearchOptions& options) {
+StorePlan leastTotalPlan(const Magnitudes& s, const Windows& w, const SumSearchOptions& options) {
     if (options.way == SumsWay::DepthFirst) return {};
     if (options.way == SumsWay::SortedSums) {
         if (s.n > kMaxSumSetCount || SuffixSumSets::bytesFor(s.n) > options.budgetBytes) return {};
         return {false, 1, SuffixSumSets::bytesFor(s.n)};
     }
     if (options.checkpointSpacing > 0) {
-        const size_t bytes = BitsetSums::costFor(s, w, options.checkpointSpacing).bytes;
+        const size_t bytes = bitsetCost(s, w, options.checkpointSpacing).bytes;
         if (bytes > options.budgetBytes) return {};
         return {true, options.checkpointSpacing, bytes};
     }
-    return planFor(s, w, options.budgetBytes, options.way != SumsWay::Bitsets);
+    return cheapestPlan(s, w, options.budgetBytes, options.way != SumsWay::Bitsets);
 }
 
 }  // namespace
@@ -737,7 +371,7 @@ size_t fastSearchBytes(const AmountArray& amounts, int32_t n, SearchMethod metho
                        size_t budgetBytes) {
     if (!applicable(amounts, n, target)) return 0;
     const Scaled s = scale(amounts, n, method, target);
-    const Plan plan = planFor(s, passWindows(s), budgetBytes);
+    const StorePlan plan = cheapestPlan(s, passWindows(s), budgetBytes);
     return plan.bytes == SIZE_MAX ? 0 : plan.bytes;
 }
 
@@ -750,21 +384,20 @@ std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t
     if (!applicable(amounts, n, target)) return std::nullopt;
     const Scaled s = scale(amounts, n, method, target);
     Windows windows = passWindows(s);
-    Plan plan;
+    StorePlan plan;
     if (checkpointSpacing > 0) {
-        const size_t bytes = BitsetSums::costFor(s, windows, checkpointSpacing).bytes;
+        const size_t bytes = bitsetCost(s, windows, checkpointSpacing).bytes;
         if (bytes <= budgetBytes) plan = {true, checkpointSpacing, bytes};
     } else {
-        plan = planFor(s, windows, budgetBytes);
+        plan = cheapestPlan(s, windows, budgetBytes);
     }
     if (plan.bytes == SIZE_MAX) return std::nullopt;
     const bool add = method == SearchMethod::Add;
     std::unique_ptr<RestSums> rest;
     if (plan.bitsets) {
-        rest = std::make_unique<BitsetSums>(s, std::move(windows), plan.spacing,
-                                            threads > 0 ? threads : kMaxSweepThreads);
+        rest = makeBitsetSums(s, std::move(windows), plan.spacing, threads);
     } else {
-        rest = std::make_unique<SortedSums>(s);
+        rest = makeSortedSums(s);
     }
     // The best value of every start position's subtree, from the sums of the rest after it.
     std::vector<int64_t> startBest(n + 1, kNone);
@@ -854,7 +487,7 @@ std::optional<LeastTotal> findLeastTotal(const AmountArray& amounts, int32_t n, 
     // A goal below 1 is reached by taking nothing, which the sums cannot tell apart from a
     // combination of total 0; the depth-first search keeps the two apart. Neither the dialogue
     // nor the command line takes such a goal.
-    const Plan plan = goal < 1 ? Plan{} : leastTotalPlan(s, windows, options);
+    const StorePlan plan = goal < 1 ? StorePlan{} : leastTotalPlan(s, windows, options);
     if (plan.bytes == SIZE_MAX) {
         std::optional<LeastTotal> found = DepthFirstLeastTotal(s, told).find();
         if (found) found->way = SumsWay::DepthFirst;
@@ -862,11 +495,9 @@ std::optional<LeastTotal> findLeastTotal(const AmountArray& amounts, int32_t n, 
     }
     std::unique_ptr<RestSums> rest;
     if (plan.bitsets) {
-        rest =
-            std::make_unique<BitsetSums>(s, std::move(windows), plan.spacing,
-                                         options.threads > 0 ? options.threads : kMaxSweepThreads);
+        rest = makeBitsetSums(s, std::move(windows), plan.spacing, options.threads);
     } else {
-        rest = std::make_unique<SortedSums>(s);
+        rest = makeSortedSums(s);
     }
     rest->sweep([&](int32_t) { told.working(); });
     const int64_t base = s.refundsFrom[1];
