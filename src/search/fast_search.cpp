@@ -185,6 +185,102 @@ RecordedPass walk(const Scaled& s, RestSums& rest, int32_t start, int64_t best, 
     return pass;
 }
 
+// ---- The best value of each start, and the start the enumeration records ----
+
+// Returns the store that the plan describes; bitsets keep their own copy of the windows.
+std::unique_ptr<RestSums> makeStore(const StoreAmounts& s, const Windows& w, const StorePlan& plan,
+                                    unsigned threads) {
+    if (plan.bitsets) return makeBitsetSums(s, w, plan.spacing, threads);
+    return makeSortedSums(s);
+}
+
+// Returns how the recorded pass holds its sums: bitsets with a checkpoint every `spacing`
+// positions when spacing is above 0, else the cheapest way; bytes SIZE_MAX when that does not
+// fit the budget.
+StorePlan recordedPassPlan(const Scaled& s, const Windows& w, size_t budgetBytes, int32_t spacing) {
+    if (spacing <= 0) return cheapestPlan(s, w, budgetBytes);
+    const size_t bytes = bitsetCost(s, w, spacing).bytes;
+    if (bytes > budgetBytes) return {};
+    return {true, spacing, bytes};
+}
+
+// The sums of the rest after each start, swept, and what they say of each start.
+struct StartValues {
+    StorePlan plan;                  // how the sums are held
+    std::unique_ptr<RestSums> rest;  // the sums; null when no way of holding them fits
+    std::vector<int64_t> best;       // entry start: the best value of its subtree; kNone: none
+};
+
+// Returns the store chosen for the budget, swept, with the best value of every start
+// position's subtree; a null store when the sums do not fit.
+StartValues startValues(const Scaled& s, size_t budgetBytes, int32_t spacing, unsigned threads,
+                        SearchObserver& told) {
+    const Windows windows = passWindows(s);
+    StartValues values;
+    values.plan = recordedPassPlan(s, windows, budgetBytes, spacing);
+    if (values.plan.bytes == SIZE_MAX) return values;
+    values.rest = makeStore(s, windows, values.plan, threads);
+    values.best.assign(s.n + 1, kNone);
+    const bool add = s.method == SearchMethod::Add;
+    values.rest->sweep([&](int32_t start) {
+        told.working();
+        values.best[start] =
+            restValue(s, *values.rest, start + 1, add ? s.a[start] : s.target - s.a[start]);
+    });
+    return values;
+}
+
+// The best value over every start, and where it is met first and last.
+struct BestStarts {
+    int64_t best = kNone;
+    int32_t first = 0;  // the first start position of the best value
+    int32_t last = 0;   // the last start position of the best value
+};
+
+BestStarts bestStarts(const std::vector<int64_t>& startBest, int32_t n) {
+    BestStarts found;
+    for (int32_t start = n; start >= 1; --start) {
+        if (startBest[start] < found.best) {
+            found.best = startBest[start];
+            found.last = start;
+        }
+        if (startBest[start] == found.best) found.first = start;
+    }
+    return found;
+}
+
+// Returns the pass of a search that records nothing: every start position was shown.
+RecordedPass nothingRecorded(int32_t n) {
+    RecordedPass nothing;
+    nothing.inPass.assign(n + 1, 0);
+    nothing.skipFlags.assign(n + 1, 0);
+    nothing.lastStartShown = n;
+    nothing.recorded = false;
+    return nothing;
+}
+
+// Returns the recorded pass: the start the enumeration records from, among those of the best
+// value, walked to its pass; nothing recorded when no pass beats startValue.
+RecordedPass pickAndWalk(const Scaled& s, StartValues& values, int64_t startValue,
+                         SearchObserver& told) {
+    const bool add = s.method == SearchMethod::Add;
+    const BestStarts starts = bestStarts(values.best, s.n);
+    if (starts.best == kNone) return nothingRecorded(s.n);
+    const bool exact = s.remainder == 0 && starts.best == (add ? s.target : 0);
+    const int64_t value = add ? starts.best * s.unit : s.remainder + starts.best * s.unit;
+    // The enumeration records a pass only when it beats the value tempMin starts from.
+    if (add ? value > startValue : value >= startValue) return nothingRecorded(s.n);
+    const int32_t start = add && !exact ? starts.last : starts.first;
+    RecordedPass pass = walk(s, *values.rest, start, starts.best, exact, told);
+    pass.value = value;
+    pass.sortedSums = !values.plan.bitsets;
+    pass.checkpointSpacing = values.plan.bitsets ? values.plan.spacing : 0;
+    // Drawing only this record leaves the progress line as every record would have: a record
+    // covers the digits of an earlier one with ten blanks, and no earlier value is more than ten
+    // digits longer, every value being a 32-bit sum of 0 or more.
+    return pass;
+}
+
 // ---- The least total, candidates in list order ----
 
 // Returns a divided by a unit above 0, rounded up.
@@ -383,59 +479,9 @@ std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t
     SearchObserver& told = observer ? *observer : nullSearchObserver();
     if (!applicable(amounts, n, target)) return std::nullopt;
     const Scaled s = scale(amounts, n, method, target);
-    Windows windows = passWindows(s);
-    StorePlan plan;
-    if (checkpointSpacing > 0) {
-        const size_t bytes = bitsetCost(s, windows, checkpointSpacing).bytes;
-        if (bytes <= budgetBytes) plan = {true, checkpointSpacing, bytes};
-    } else {
-        plan = cheapestPlan(s, windows, budgetBytes);
-    }
-    if (plan.bytes == SIZE_MAX) return std::nullopt;
-    const bool add = method == SearchMethod::Add;
-    std::unique_ptr<RestSums> rest;
-    if (plan.bitsets) {
-        rest = makeBitsetSums(s, std::move(windows), plan.spacing, threads);
-    } else {
-        rest = makeSortedSums(s);
-    }
-    // The best value of every start position's subtree, from the sums of the rest after it.
-    std::vector<int64_t> startBest(n + 1, kNone);
-    rest->sweep([&](int32_t start) {
-        told.working();
-        startBest[start] = restValue(s, *rest, start + 1, add ? s.a[start] : s.target - s.a[start]);
-    });
-
-    int64_t best = kNone;
-    int32_t firstBestStart = 0;
-    int32_t lastBestStart = 0;
-    for (int32_t start = n; start >= 1; --start) {
-        if (startBest[start] < best) {
-            best = startBest[start];
-            lastBestStart = start;
-        }
-        if (startBest[start] == best) firstBestStart = start;
-    }
-
-    RecordedPass nothing;
-    nothing.inPass.assign(n + 1, 0);
-    nothing.skipFlags.assign(n + 1, 0);
-    nothing.lastStartShown = n;
-    nothing.recorded = false;
-    if (best == kNone) return nothing;
-    const bool exact = s.remainder == 0 && best == (add ? s.target : 0);
-    const int64_t value = add ? best * s.unit : s.remainder + best * s.unit;
-    // The enumeration records a pass only when it beats the value tempMin starts from.
-    if (add ? value > startValue : value >= startValue) return nothing;
-    const int32_t start = add && !exact ? lastBestStart : firstBestStart;
-    RecordedPass pass = walk(s, *rest, start, best, exact, told);
-    pass.value = value;
-    pass.sortedSums = !plan.bitsets;
-    pass.checkpointSpacing = plan.bitsets ? plan.spacing : 0;
-    // Drawing only this record leaves the progress line as every record would have: a record
-    // covers the digits of an earlier one with ten blanks, and no earlier value is more than ten
-    // digits longer, every value being a 32-bit sum of 0 or more.
-    return pass;
+    StartValues values = startValues(s, budgetBytes, checkpointSpacing, threads, told);
+    if (!values.rest) return std::nullopt;
+    return pickAndWalk(s, values, startValue, told);
 }
 
 int64_t searchFastOrEnumerate(CandidateList& candidates, ReceiptState& receiptState,
@@ -483,7 +529,7 @@ std::optional<LeastTotal> findLeastTotal(const AmountArray& amounts, int32_t n, 
     if (n < 1 || n > kMaxReceipts) return std::nullopt;
     const Magnitudes s = magnitudes(amounts, n, goal);
     if (s.bound == kNone) return std::nullopt;
-    Windows windows = leastTotalWindows(s);
+    const Windows windows = leastTotalWindows(s);
     // A goal below 1 is reached by taking nothing, which the sums cannot tell apart from a
     // combination of total 0; the depth-first search keeps the two apart. Neither the dialogue
     // nor the command line takes such a goal.
@@ -493,12 +539,7 @@ std::optional<LeastTotal> findLeastTotal(const AmountArray& amounts, int32_t n, 
         if (found) found->way = SumsWay::DepthFirst;
         return found;
     }
-    std::unique_ptr<RestSums> rest;
-    if (plan.bitsets) {
-        rest = makeBitsetSums(s, std::move(windows), plan.spacing, options.threads);
-    } else {
-        rest = makeSortedSums(s);
-    }
+    const std::unique_ptr<RestSums> rest = makeStore(s, windows, plan, options.threads);
     rest->sweep([&](int32_t) { told.working(); });
     const int64_t base = s.refundsFrom[1];
     const int64_t least = rest->leastAtLeast(1, s.goal - base, s.bound - base);
