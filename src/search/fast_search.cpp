@@ -194,14 +194,20 @@ std::unique_ptr<RestSums> makeStore(const StoreAmounts& s, const Windows& w, con
     return makeSortedSums(s);
 }
 
-// Returns how the recorded pass holds its sums: bitsets with a checkpoint every `spacing`
-// positions when spacing is above 0, else the cheapest way; bytes SIZE_MAX when that does not
-// fit the budget.
-StorePlan recordedPassPlan(const Scaled& s, const Windows& w, size_t budgetBytes, int32_t spacing) {
-    if (spacing <= 0) return cheapestPlan(s, w, budgetBytes);
-    const size_t bytes = bitsetCost(s, w, spacing).bytes;
-    if (bytes > budgetBytes) return {};
-    return {true, spacing, bytes};
+// Returns how a search holds its sums: as the options ask, or the cheapest way within the
+// budget; bytes SIZE_MAX when that does not fit or when the options ask for no sums at all.
+StorePlan storePlan(const StoreAmounts& s, const Windows& w, const SumSearchOptions& options) {
+    if (options.way == SumsWay::DepthFirst) return {};
+    if (options.way == SumsWay::SortedSums) {
+        if (s.n > kMaxSumSetCount || SuffixSumSets::bytesFor(s.n) > options.budgetBytes) return {};
+        return {false, 1, SuffixSumSets::bytesFor(s.n)};
+    }
+    if (options.checkpointSpacing > 0) {
+        const size_t bytes = bitsetCost(s, w, options.checkpointSpacing).bytes;
+        if (bytes > options.budgetBytes) return {};
+        return {true, options.checkpointSpacing, bytes};
+    }
+    return cheapestPlan(s, w, options.budgetBytes, options.way != SumsWay::Bitsets);
 }
 
 // The sums of the rest after each start, swept, and what they say of each start.
@@ -211,15 +217,14 @@ struct StartValues {
     std::vector<int64_t> best;       // entry start: the best value of its subtree; kNone: none
 };
 
-// Returns the store chosen for the budget, swept, with the best value of every start
+// Returns the store chosen by the options, swept, with the best value of every start
 // position's subtree; a null store when the sums do not fit.
-StartValues startValues(const Scaled& s, size_t budgetBytes, int32_t spacing, unsigned threads,
-                        SearchObserver& told) {
+StartValues startValues(const Scaled& s, const SumSearchOptions& options, SearchObserver& told) {
     const Windows windows = passWindows(s);
     StartValues values;
-    values.plan = recordedPassPlan(s, windows, budgetBytes, spacing);
+    values.plan = storePlan(s, windows, options);
     if (values.plan.bytes == SIZE_MAX) return values;
-    values.rest = makeStore(s, windows, values.plan, threads);
+    values.rest = makeStore(s, windows, values.plan, options.threads);
     values.best.assign(s.n + 1, kNone);
     const bool add = s.method == SearchMethod::Add;
     values.rest->sweep([&](int32_t start) {
@@ -445,41 +450,23 @@ class DepthFirstLeastTotal {
     int64_t steps_ = 0;
 };
 
-// Returns how the least-total search holds its sums: as asked, or the cheapest way within the
-// budget; bytes SIZE_MAX when no way of holding them fits.
-StorePlan leastTotalPlan(const Magnitudes& s, const Windows& w, const SumSearchOptions& options) {
-    if (options.way == SumsWay::DepthFirst) return {};
-    if (options.way == SumsWay::SortedSums) {
-        if (s.n > kMaxSumSetCount || SuffixSumSets::bytesFor(s.n) > options.budgetBytes) return {};
-        return {false, 1, SuffixSumSets::bytesFor(s.n)};
-    }
-    if (options.checkpointSpacing > 0) {
-        const size_t bytes = bitsetCost(s, w, options.checkpointSpacing).bytes;
-        if (bytes > options.budgetBytes) return {};
-        return {true, options.checkpointSpacing, bytes};
-    }
-    return cheapestPlan(s, w, options.budgetBytes, options.way != SumsWay::Bitsets);
-}
-
 }  // namespace
 
 size_t fastSearchBytes(const AmountArray& amounts, int32_t n, SearchMethod method, int64_t target,
-                       size_t budgetBytes) {
+                       const SumSearchOptions& options) {
     if (!applicable(amounts, n, target)) return 0;
     const Scaled s = scale(amounts, n, method, target);
-    const StorePlan plan = cheapestPlan(s, passWindows(s), budgetBytes);
+    const StorePlan plan = storePlan(s, passWindows(s), options);
     return plan.bytes == SIZE_MAX ? 0 : plan.bytes;
 }
 
 std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t n,
                                              SearchMethod method, int64_t target,
-                                             int64_t startValue, size_t budgetBytes,
-                                             int32_t checkpointSpacing, unsigned threads,
-                                             SearchObserver* observer) {
-    SearchObserver& told = observer ? *observer : nullSearchObserver();
+                                             int64_t startValue, const SumSearchOptions& options) {
+    SearchObserver& told = options.observer ? *options.observer : nullSearchObserver();
     if (!applicable(amounts, n, target)) return std::nullopt;
     const Scaled s = scale(amounts, n, method, target);
-    StartValues values = startValues(s, budgetBytes, checkpointSpacing, threads, told);
+    StartValues values = startValues(s, options, told);
     if (!values.rest) return std::nullopt;
     return pickAndWalk(s, values, startValue, told);
 }
@@ -492,7 +479,7 @@ int64_t searchFastOrEnumerate(CandidateList& candidates, ReceiptState& receiptSt
         rules.method == SearchMethod::Add ? workingGoal : chosenSum - workingGoal;
     const std::optional<RecordedPass> pass =
         findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum,
-                         searchMemoryBudget(), 0, 0, frame.observer);
+                         {.budgetBytes = searchMemoryBudget(), .observer = frame.observer});
     if (!pass) {
         return enumerateCombinations(candidates, receiptState, workingGoal, chosenSum, frame,
                                      rules);
@@ -533,7 +520,7 @@ std::optional<LeastTotal> findLeastTotal(const AmountArray& amounts, int32_t n, 
     // A goal below 1 is reached by taking nothing, which the sums cannot tell apart from a
     // combination of total 0; the depth-first search keeps the two apart. Neither the dialogue
     // nor the command line takes such a goal.
-    const StorePlan plan = goal < 1 ? StorePlan{} : leastTotalPlan(s, windows, options);
+    const StorePlan plan = goal < 1 ? StorePlan{} : storePlan(s, windows, options);
     if (plan.bytes == SIZE_MAX) {
         std::optional<LeastTotal> found = DepthFirstLeastTotal(s, told).find();
         if (found) found->way = SumsWay::DepthFirst;
