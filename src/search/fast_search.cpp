@@ -1,16 +1,6 @@
-#include "search/fast_search.h"
-
-#include <algorithm>
-#include <cstdlib>
-#include <functional>
-#include <memory>
-#include <numeric>
-
-#include "search/memory_budget.h"
-#include "search/sum_bitsets.h"
-#include "search/sum_sets.h"
-
-// Two searches share one store of subset sums.
+// The walks of the two fast searches: how each turns what a store of subset sums answers
+// (sum_store.h) into the pass or combination it returns, without visiting the combinations.
+// The stores, and the choice between them, are in sum_bitsets and sum_sets.
 //
 // The recorded pass (amounts of 0 or more). Between passes the skip flags are exactly the skips
 // of the current path, so the enumeration is a depth-first search over take (first) and skip
@@ -35,9 +25,23 @@
 // the room keep their outcome when the goal is rounded up (Add, least total) and the target
 // rounded down (del), and a remainder only rules out an exact end.
 
+#include "search/fast_search.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <numeric>
+
+#include "search/memory_budget.h"
+#include "search/sum_bitsets.h"
+#include "search/sum_sets.h"
+
 namespace {
 
 constexpr int64_t kNone = INT64_MAX;
+
+// ---- The recorded pass in units of the amounts' greatest common divisor ----
 
 // Returns the greatest common divisor of amounts 1 to n, at least 1.
 int64_t commonUnit(const AmountArray& amounts, int32_t n) {
@@ -130,58 +134,67 @@ int64_t restValue(const Scaled& s, RestSums& rest, int32_t j, int64_t v) {
 
 // ---- The walk to the recorded pass ----
 
-RecordedPass walk(const Scaled& s, RestSums& rest, int32_t start, int64_t best, bool exact,
-                  SearchObserver& told) {
-    const bool add = s.method == SearchMethod::Add;
-    const int32_t n = s.n;
-    RecordedPass pass;
-    pass.inPass.assign(n + 1, 0);
-    pass.skipFlags.assign(n + 1, 0);
-    pass.start = start;
-    pass.exact = exact;
-    pass.lastStartShown = exact ? start : n;
-    pass.inPass[start] = 1;
-    int64_t v = add ? s.a[start] : s.target - s.a[start];
-
-    // One membership test per position.
-    int32_t j = start + 1;
-    if (add) {
-        const int64_t excess = best - s.target;
-        int64_t shortfall = s.target - v;
-        for (; j <= n; ++j) {
-            told.working();
-            if (s.a[j] >= shortfall) {
-                pass.inPass[j] = 1;
-                break;
-            }
-            rest.prepare(j + 1, shortfall - s.a[j], shortfall + excess);
-            const bool take = exact ? rest.contains(j + 1, shortfall - s.a[j])
-                                    : !rest.contains(j + 1, shortfall + excess);
-            if (take) {
-                pass.inPass[j] = 1;
-                shortfall -= s.a[j];
-            } else {
-                pass.skipFlags[j] = 1;
-            }
+// Takes or skips each candidate after an Add pass's start, one membership test each: with an
+// exact pass, it is taken when the rest can still end at the goal; else it is skipped when the
+// rest can still reach the best total without it (the last such pass is recorded).
+void walkAdd(const Scaled& s, RestSums& rest, int64_t best, SearchObserver& told,
+             RecordedPass& pass) {
+    const int64_t excess = best - s.target;
+    int64_t shortfall = s.target - s.a[pass.start];
+    for (int32_t j = pass.start + 1; j <= s.n; ++j) {
+        told.working();
+        if (s.a[j] >= shortfall) {
+            pass.inPass[j] = 1;
+            return;
         }
-    } else {
-        int64_t room = v;
-        for (; j <= n; ++j) {
-            told.working();
-            if (s.a[j] > room) break;
-            if (s.remainder == 0 && s.a[j] == room) {
-                pass.inPass[j] = 1;
-                break;
-            }
-            rest.prepare(j + 1, room - s.a[j] - best, room - best);
-            if (rest.contains(j + 1, room - s.a[j] - best)) {
-                pass.inPass[j] = 1;
-                room -= s.a[j];
-            } else {
-                pass.skipFlags[j] = 1;
-            }
+        rest.prepare(j + 1, shortfall - s.a[j], shortfall + excess);
+        const bool take = pass.exact ? rest.contains(j + 1, shortfall - s.a[j])
+                                     : !rest.contains(j + 1, shortfall + excess);
+        if (take) {
+            pass.inPass[j] = 1;
+            shortfall -= s.a[j];
+        } else {
+            pass.skipFlags[j] = 1;
         }
     }
+}
+
+// Takes away or skips each candidate after a del pass's start: it is taken away when the rest
+// can still leave the best room with it gone (the first such pass is recorded).
+void walkDel(const Scaled& s, RestSums& rest, int64_t best, SearchObserver& told,
+             RecordedPass& pass) {
+    int64_t room = s.target - s.a[pass.start];
+    for (int32_t j = pass.start + 1; j <= s.n; ++j) {
+        told.working();
+        if (s.a[j] > room) return;
+        if (s.remainder == 0 && s.a[j] == room) {
+            pass.inPass[j] = 1;
+            return;
+        }
+        rest.prepare(j + 1, room - s.a[j] - best, room - best);
+        if (rest.contains(j + 1, room - s.a[j] - best)) {
+            pass.inPass[j] = 1;
+            room -= s.a[j];
+        } else {
+            pass.skipFlags[j] = 1;
+        }
+    }
+}
+
+// Returns the pass from `start` whose value is best, the one the enumeration records.
+RecordedPass walk(const Scaled& s, RestSums& rest, int32_t start, int64_t best, bool exact,
+                  SearchObserver& told) {
+    RecordedPass pass;
+    pass.inPass.assign(s.n + 1, 0);
+    pass.skipFlags.assign(s.n + 1, 0);
+    pass.start = start;
+    pass.exact = exact;
+    pass.lastStartShown = exact ? start : s.n;
+    pass.inPass[start] = 1;
+    if (s.method == SearchMethod::Add)
+        walkAdd(s, rest, best, told, pass);
+    else
+        walkDel(s, rest, best, told, pass);
     return pass;
 }
 

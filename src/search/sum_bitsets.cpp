@@ -1,3 +1,7 @@
+// The bitset store: the sweep that grows each R_j from R_{j + 1} by one shift-or over its
+// window, keeping every spacing-th as a checkpoint; the walk's rebuilding of the block between
+// two checkpoints, over the cone of bits it can still ask for; and the cost model that weighs
+// the memory of the checkpoints against that rebuilding, and bitsets against sorted sums.
 #include "search/sum_bitsets.h"
 
 #include <algorithm>
@@ -163,6 +167,19 @@ class BitsetSums : public RestSums {
         int32_t top = j + 1;
         while (!kept_[top].words)
             ++top;
+        layOutBlock(j, top, low, high);
+        BitsetView above{kept_[top].words.get(), kept_[top].low, kept_[top].high};
+        for (int32_t i = top - 1; i >= j; --i) {
+            const Slot& slot = slots_[i - j];
+            Word* into = arena_.data() + slot.offset;
+            shiftOrWindow(into, slot.low, slot.high, above.words, above.low, above.high,
+                          static_cast<uint64_t>(s_.a[i]));
+            above = {into, slot.low, slot.high};
+        }
+    }
+
+    // Makes the block R_j..R_{top - 1} the one held, and gives each its words in the arena.
+    void layOutBlock(int32_t j, int32_t top, int64_t low, int64_t high) {
         blockFirst_ = j;
         blockTop_ = top;
         blockHigh_ = high;
@@ -183,14 +200,6 @@ class BitsetSums : public RestSums {
             total += slot.high - slot.low;
         }
         if (arena_.size() < total) arena_.resize(total);
-        BitsetView above{kept_[top].words.get(), kept_[top].low, kept_[top].high};
-        for (int32_t i = top - 1; i >= j; --i) {
-            const Slot& slot = slots_[i - j];
-            Word* into = arena_.data() + slot.offset;
-            shiftOrWindow(into, slot.low, slot.high, above.words, above.low, above.high,
-                          static_cast<uint64_t>(s_.a[i]));
-            above = {into, slot.low, slot.high};
-        }
     }
 
     struct Slot {
@@ -242,17 +251,18 @@ BitsetCost bitsetCost(const StoreAmounts& s, const Windows& w, int32_t spacing) 
     return {(kept + 2 * widest + arena) * sizeof(Word), rebuilt};
 }
 
-// Returns the cheapest way to hold the sums within the budget; bytes SIZE_MAX when none fits.
-// Few checkpoints cost little: the walk rebuilds a block only over a narrow cone of bits.
-StorePlan cheapestPlan(const StoreAmounts& s, const Windows& w, size_t budgetBytes,
-                       bool sortedAllowed) {
+namespace {
+
+// Returns the bitsets with the spacing that costs the least time within the budget; bytes
+// SIZE_MAX when none fits. Few checkpoints cost little: the walk rebuilds a block only over a
+// narrow cone of bits.
+StorePlan cheapestBitsets(const StoreAmounts& s, const Windows& w, size_t budgetBytes) {
     StorePlan plan;
-    const int32_t count = s.n;
     double cheapest = 0;
     // Spacings in steps of about a fifth: the cost changes slowly with the spacing. When every
     // bitset together stays small, keeping them all is as cheap as anything.
     const bool small = bitsetCost(s, w, 1).bytes <= kSmallBytes;
-    const int32_t widest = small ? 1 : count + 1;
+    const int32_t widest = small ? 1 : s.n + 1;
     for (int32_t spacing = 1; spacing <= widest; spacing += std::max(1, spacing / 5)) {
         const BitsetCost cost = bitsetCost(s, w, spacing);
         if (cost.bytes > budgetBytes) continue;
@@ -263,17 +273,32 @@ StorePlan cheapestPlan(const StoreAmounts& s, const Windows& w, size_t budgetByt
             cheapest = time;
         }
     }
-    if (sortedAllowed && count <= kMaxSumSetCount &&
-        SuffixSumSets::bytesFor(count) <= budgetBytes) {
-        // A sorted query reads both halves; the sweep and the walk ask about 2n of them. A
-        // word of the sweep costs a few times a sum read: the wide windows that make sorted
-        // sums worth it do not stay in the cache.
-        const double sortedWork =
-            static_cast<double>(SuffixSumSets::queryCost(count)) * (2.0 * count + 2);
-        if (plan.bytes == SIZE_MAX || sortedWork < 4 * sweepWords(w))
-            plan = {false, 1, SuffixSumSets::bytesFor(count)};
-    }
     return plan;
+}
+
+// Returns whether sorted sums fit the budget and, against the bitsets of the plan (none when
+// its bytes are SIZE_MAX), are the cheaper.
+bool sortedSumsPay(const StoreAmounts& s, const Windows& w, size_t budgetBytes,
+                   const StorePlan& bitsets) {
+    const int32_t count = s.n;
+    if (count > kMaxSumSetCount || SuffixSumSets::bytesFor(count) > budgetBytes) return false;
+    if (bitsets.bytes == SIZE_MAX) return true;
+    // A sorted query reads both halves; the sweep and the walk ask about 2n of them. A word of
+    // the sweep costs a few times a sum read: the wide windows that make sorted sums worth it
+    // do not stay in the cache.
+    const double sortedWork =
+        static_cast<double>(SuffixSumSets::queryCost(count)) * (2.0 * count + 2);
+    return sortedWork < 4 * sweepWords(w);
+}
+
+}  // namespace
+
+StorePlan cheapestPlan(const StoreAmounts& s, const Windows& w, size_t budgetBytes,
+                       bool sortedAllowed) {
+    const StorePlan bitsets = cheapestBitsets(s, w, budgetBytes);
+    if (sortedAllowed && sortedSumsPay(s, w, budgetBytes, bitsets))
+        return {false, 1, SuffixSumSets::bytesFor(s.n)};
+    return bitsets;
 }
 
 std::unique_ptr<RestSums> makeBitsetSums(const StoreAmounts& s, Windows w, int32_t spacing,

@@ -1,3 +1,5 @@
+// The sorted store: the sums of each half grown one amount at a time by a merge, and the
+// queries that run through the lower half's sums against the upper half's in one pass.
 #include "search/sum_sets.h"
 
 #include <algorithm>
