@@ -159,15 +159,18 @@ void fastRow(const Instance& in) {
     const size_t budget = searchMemoryBudget();
     bool answered = false;
     const double fast = bestOf(3, [&] {
-        answered = findRecordedPass(in.sorted, in.n, methodOf(in), targetOf(in), in.total, budget)
+        answered = findRecordedPass(in.sorted, in.n, methodOf(in), targetOf(in), in.total,
+                                    {.budgetBytes = budget})
                        .has_value();
     });
     const double alone = bestOf(3, [&] {
-        findRecordedPass(in.sorted, in.n, methodOf(in), targetOf(in), in.total, budget, 0, 1);
+        findRecordedPass(in.sorted, in.n, methodOf(in), targetOf(in), in.total,
+                         {.budgetBytes = budget, .threads = 1});
     });
     const double sweep = timeSweep(in);
     const double megabytes =
-        static_cast<double>(fastSearchBytes(in.sorted, in.n, methodOf(in), targetOf(in), budget)) /
+        static_cast<double>(
+            fastSearchBytes(in.sorted, in.n, methodOf(in), targetOf(in), {.budgetBytes = budget})) /
         (1 << 20);
     std::printf("| %5d | %-36s | %11lld %-3s | %9.3f | %9.3f | %9.3f | %6.2f | %6.2f | %8.1f |%s\n",
                 in.n, in.amounts.c_str(), static_cast<long long>(in.goal),

@@ -1,17 +1,6 @@
-#include "search/fast_search.h"
-
-#include <algorithm>
-#include <bit>
-#include <cstdlib>
-#include <functional>
-#include <memory>
-#include <numeric>
-
-#include "search/memory_budget.h"
-#include "search/shift_or.h"
-#include "search/sum_sets.h"
-
-// Two searches share one store of subset sums.
+// The walks of the two fast searches: how each turns what a store of subset sums answers
+// (sum_store.h) into the pass or combination it returns, without visiting the combinations.
+// The stores, and the choice between them, are in sum_bitsets and sum_sets.
 //
 // The recorded pass (amounts of 0 or more). Between passes the skip flags are exactly the skips
 // of the current path, so the enumeration is a depth-first search over take (first) and skip
@@ -36,43 +25,23 @@
 // the room keep their outcome when the goal is rounded up (Add, least total) and the target
 // rounded down (del), and a remainder only rules out an exact end.
 
+#include "search/fast_search.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <numeric>
+
+#include "search/memory_budget.h"
+#include "search/sum_bitsets.h"
+#include "search/sum_sets.h"
+
 namespace {
 
 constexpr int64_t kNone = INT64_MAX;
 
-// Bitsets that take no more than this together are all kept.
-constexpr size_t kSmallBytes = size_t{1} << 20;
-
-// Threads start to pay from windows of this many words; below, one thread does the sweep.
-constexpr size_t kWordsForThreads = size_t{1} << 16;
-
-// The sweep takes at most this many threads (fewer where the machine has fewer cores). The
-// threads meet once per candidate, so each one that the system puts aside stalls the others:
-// more of them gain little on a machine that also does other work.
-constexpr unsigned kMaxSweepThreads = 4;
-
-// Sorted sums serve at most this many candidates (2^21 sums per half).
-constexpr int32_t kMaxSumSetCount = 42;
-
-// ---- The amounts a store holds the subset sums of ----
-
-// Amounts of 0 or more, entries 1 to n.
-struct StoreAmounts {
-    int32_t n = 0;
-    std::vector<int64_t> a;       // entries 1 to n
-    std::vector<int64_t> suffix;  // suffix[j] = a[j] + ... + a[n]; suffix[n + 1] = 0
-    int64_t largest = 0;          // the largest of a[1..n]
-
-    // Sets suffix and largest from a.
-    void sum() {
-        suffix.assign(n + 2, 0);
-        largest = 0;
-        for (int32_t j = n; j >= 1; --j) {
-            suffix[j] = suffix[j + 1] + a[j];
-            largest = std::max(largest, a[j]);
-        }
-    }
-};
+// ---- The recorded pass in units of the amounts' greatest common divisor ----
 
 // Returns the greatest common divisor of amounts 1 to n, at least 1.
 int64_t commonUnit(const AmountArray& amounts, int32_t n) {
@@ -123,43 +92,6 @@ Scaled scale(const AmountArray& amounts, int32_t n, SearchMethod method, int64_t
     return s;
 }
 
-// ---- The sums of a[j..n], from each position on ----
-
-// What the search asks of the subset sums of a[j..n], for j from 1 to n + 1.
-class RestSums {
-  public:
-    virtual ~RestSums() = default;
-    // Runs visit(j) for j from n down to 1; inside it the sums of a[j + 1..n] may be asked.
-    virtual void sweep(const std::function<void(int32_t)>& visit) = 0;
-    // Returns the least sum of a[j..n] in [from, upTo]; -1 when there is none.
-    virtual int64_t leastAtLeast(int32_t j, int64_t from, int64_t upTo) = 0;
-    // Returns the greatest sum of a[j..n] in [downTo, from]; -1 when there is none.
-    virtual int64_t greatestAtMost(int32_t j, int64_t from, int64_t downTo) = 0;
-    // Makes the sums of a[j..n] in [low, high] ready to ask; the walk asks later positions
-    // only within what the candidates between could take off low.
-    virtual void prepare(int32_t j, int64_t low, int64_t high) = 0;
-    // Returns whether a subset of a[j..n] sums to x, within what prepare made ready.
-    virtual bool contains(int32_t j, int64_t x) = 0;
-};
-
-// The bits that a walk can ask of R_j, the subset sums of a[j..n], for j from first to n + 1.
-struct Windows {
-    int32_t first = 1;
-    int32_t n = 0;
-    std::vector<int64_t> low;   // entry j: the lowest bit asked of R_j
-    std::vector<int64_t> high;  // entry j: the highest bit that can be set and asked
-
-    // Returns the first word of R_j's window.
-    size_t wordLow(int32_t j) const {
-        return low[j] > high[j] ? 0 : static_cast<size_t>(low[j] / kWordBits);
-    }
-    // Returns one past the last word of R_j's window.
-    size_t wordHigh(int32_t j) const {
-        return low[j] > high[j] ? 0 : static_cast<size_t>(high[j] / kWordBits + 1);
-    }
-    size_t words(int32_t j) const { return wordHigh(j) - wordLow(j); }
-};
-
 // The windows of the recorded pass: not below what the candidates before j can take off the
 // target, and not above the largest value asked for or above the sum of a[j..n].
 Windows passWindows(const Scaled& s) {
@@ -178,255 +110,6 @@ Windows passWindows(const Scaled& s) {
     return w;
 }
 
-// A window of one bitset: words[i - low] is word i, for i in [low, high).
-struct BitsetView {
-    const Word* words = nullptr;
-    size_t low = 0;
-    size_t high = 0;
-
-    bool bit(int64_t index) const {
-        if (index < 0) return false;
-        const size_t w = static_cast<size_t>(index / kWordBits);
-        if (w < low || w >= high) return false;
-        return (words[w - low] >> (index % kWordBits)) & 1;
-    }
-};
-
-// Returns the lowest set bit in [from, upTo]; -1 when there is none.
-int64_t nextSetBit(const BitsetView& set, int64_t from, int64_t upTo) {
-    from = std::max<int64_t>({from, 0, static_cast<int64_t>(set.low) * kWordBits});
-    upTo = std::min<int64_t>(upTo, static_cast<int64_t>(set.high) * kWordBits - 1);
-    for (int64_t i = from; i <= upTo;) {
-        const Word word = set.words[i / kWordBits - set.low] >> (i % kWordBits);
-        if (word != 0) {
-            const int64_t found = i + std::countr_zero(word);
-            return found <= upTo ? found : -1;
-        }
-        i = (i / kWordBits + 1) * kWordBits;
-    }
-    return -1;
-}
-
-// Returns the highest set bit in [downTo, from]; -1 when there is none.
-int64_t previousSetBit(const BitsetView& set, int64_t from, int64_t downTo) {
-    from = std::min<int64_t>(from, static_cast<int64_t>(set.high) * kWordBits - 1);
-    downTo = std::max<int64_t>({downTo, 0, static_cast<int64_t>(set.low) * kWordBits});
-    for (int64_t i = from; i >= downTo;) {
-        const unsigned offset = static_cast<unsigned>(i % kWordBits);
-        Word word = set.words[i / kWordBits - set.low];
-        if (offset != kWordBits - 1) word &= (Word{2} << offset) - 1;
-        if (word != 0) {
-            const int64_t found =
-                (i / kWordBits) * kWordBits + (kWordBits - 1 - std::countl_zero(word));
-            return found >= downTo ? found : -1;
-        }
-        i = (i / kWordBits) * kWordBits - 1;
-    }
-    return -1;
-}
-
-// R_j as bitsets over their windows. The sweep builds them from R_{n+1} = {0} down to R_first;
-// every spacing-th is kept as a checkpoint (R_first among them), and the walk
-// rebuilds the ones between from the checkpoint above, each only over the bits that the walk
-// can still ask from where it stands: a cone that widens by one amount per position.
-class BitsetSums : public RestSums {
-  public:
-    BitsetSums(const StoreAmounts& s, Windows windows, int32_t spacing, unsigned threads)
-        : s_(s), w_(std::move(windows)), spacing_(spacing), threads_(threads), kept_(s.n + 2) {}
-
-    // What holding the sums with checkpoints every `spacing` positions costs.
-    struct Cost {
-        size_t bytes = 0;    // memory at the peak
-        double rebuilt = 0;  // words the walk may rebuild, at most
-    };
-
-    // Returns the cost of checkpoints every `spacing` positions.
-    static Cost costFor(const StoreAmounts& s, const Windows& w, int32_t spacing) {
-        size_t kept = 0, widest = 0, arena = 0, blockArena = 0;
-        double rebuilt = 0;
-        int32_t blockStart = w.first;
-        for (int32_t j = w.first; j <= w.n + 1; ++j) {
-            if (isCheckpoint(j, w, spacing)) {
-                kept += w.words(j);
-                blockStart = j;
-                blockArena = 0;
-                continue;
-            }
-            widest = std::max(widest, w.words(j));
-            // The cone of the walk entering the block at its start, two amounts wide there.
-            const int64_t cone = s.suffix[blockStart] - s.suffix[j] + 2 * s.largest + kWordBits;
-            const size_t words = std::min(w.words(j), static_cast<size_t>(cone / kWordBits + 2));
-            blockArena += words;
-            rebuilt += static_cast<double>(words);
-            arena = std::max(arena, blockArena);
-        }
-        return {(kept + 2 * widest + arena) * sizeof(Word), rebuilt};
-    }
-
-    // Returns the words that one sweep writes.
-    static double sweepWords(const Windows& w) {
-        double total = 0;
-        for (int32_t j = w.first; j <= w.n; ++j)
-            total += static_cast<double>(w.words(j));
-        return total;
-    }
-
-    void sweep(const std::function<void(int32_t)>& visit) override {
-        Kept& last = keep(s_.n + 1, 0, 1);
-        last.words[0] = 1;
-        BitsetView current{last.words.get(), 0, 1};
-        std::unique_ptr<Word[]> scratch[2];
-        size_t widest = 0;
-        for (int32_t j = w_.first; j <= s_.n; ++j)
-            widest = std::max(widest, w_.words(j));
-        for (auto& buffer : scratch)
-            buffer = std::unique_ptr<Word[]>(new Word[std::max<size_t>(widest, 1)]);
-        // Narrow windows stay on this thread; the crew shares out only the wide ones.
-        ShiftOrCrew crew(widest >= kWordsForThreads ? ShiftOrCrew::threadsFor(threads_) : 1);
-        int next = 0;
-        for (int32_t j = s_.n; j >= w_.first; --j) {
-            current_ = current;
-            currentIndex_ = j + 1;
-            visit(j);
-            const size_t low = w_.wordLow(j), high = w_.wordHigh(j);
-            Word* into = isCheckpoint(j, w_, spacing_) ? keep(j, low, high).words.get()
-                                                       : scratch[next ^= 1].get();
-            crew.run(into, low, high, current.words, current.low, current.high,
-                     static_cast<uint64_t>(s_.a[j]));
-            current = {into, low, high};
-        }
-        currentIndex_ = 0;
-    }
-
-    int64_t leastAtLeast(int32_t j, int64_t from, int64_t upTo) override {
-        return nextSetBit(view(j), from, upTo);
-    }
-
-    int64_t greatestAtMost(int32_t j, int64_t from, int64_t downTo) override {
-        return previousSetBit(view(j), from, downTo);
-    }
-
-    void prepare(int32_t j, int64_t low, int64_t high) override {
-        if (kept_[j].words) return;
-        low = std::max<int64_t>(low, 0);
-        if (j >= blockFirst_ && j < blockTop_ && low >= blockLow_[j - blockFirst_] &&
-            high <= blockHigh_)
-            return;
-        rebuild(j, low, high);
-    }
-
-    bool contains(int32_t j, int64_t x) override { return view(j).bit(x); }
-
-  private:
-    struct Kept {
-        std::unique_ptr<Word[]> words;
-        size_t low = 0;
-        size_t high = 0;
-    };
-
-    static bool isCheckpoint(int32_t j, const Windows& w, int32_t spacing) {
-        return (j - w.first) % spacing == 0 || j == w.n + 1;
-    }
-
-    Kept& keep(int32_t j, size_t low, size_t high) {
-        Kept& kept = kept_[j];
-        kept.low = low;
-        kept.high = high;
-        kept.words = std::unique_ptr<Word[]>(new Word[std::max<size_t>(high - low, 1)]);
-        return kept;
-    }
-
-    BitsetView view(int32_t j) const {
-        if (j == currentIndex_) return current_;
-        if (kept_[j].words) return {kept_[j].words.get(), kept_[j].low, kept_[j].high};
-        if (j >= blockFirst_ && j < blockTop_) {
-            const Slot& slot = slots_[j - blockFirst_];
-            return {arena_.data() + slot.offset, slot.low, slot.high};
-        }
-        return {};
-    }
-
-    // Rebuilds R_j up to the checkpoint above it, R_i over the bits [low - (what a[j..i-1]
-    // can take off), high].
-    void rebuild(int32_t j, int64_t low, int64_t high) {
-        int32_t top = j + 1;
-        while (!kept_[top].words)
-            ++top;
-        blockFirst_ = j;
-        blockTop_ = top;
-        blockHigh_ = high;
-        blockLow_.assign(top - j, 0);
-        slots_.assign(top - j, {});
-        size_t total = 0;
-        for (int32_t i = j; i < top; ++i) {
-            const int64_t lowBit =
-                std::max<int64_t>({low - (s_.suffix[j] - s_.suffix[i]), w_.low[i], int64_t{0}});
-            const int64_t highBit = std::min(high, w_.high[i]);
-            Slot& slot = slots_[i - j];
-            blockLow_[i - j] = lowBit;
-            if (lowBit <= highBit) {
-                slot.low = static_cast<size_t>(lowBit / kWordBits);
-                slot.high = static_cast<size_t>(highBit / kWordBits + 1);
-            }
-            slot.offset = total;
-            total += slot.high - slot.low;
-        }
-        if (arena_.size() < total) arena_.resize(total);
-        BitsetView above{kept_[top].words.get(), kept_[top].low, kept_[top].high};
-        for (int32_t i = top - 1; i >= j; --i) {
-            const Slot& slot = slots_[i - j];
-            Word* into = arena_.data() + slot.offset;
-            shiftOrWindow(into, slot.low, slot.high, above.words, above.low, above.high,
-                          static_cast<uint64_t>(s_.a[i]));
-            above = {into, slot.low, slot.high};
-        }
-    }
-
-    struct Slot {
-        size_t offset = 0;  // where its words start in the arena
-        size_t low = 0;
-        size_t high = 0;
-    };
-
-    const StoreAmounts& s_;
-    Windows w_;
-    int32_t spacing_;
-    unsigned threads_;        // at most this many threads grow a wide window (fewer cores, fewer)
-    std::vector<Kept> kept_;  // entry j: R_j when it is a checkpoint
-    BitsetView current_;      // during the sweep: R_currentIndex
-    int32_t currentIndex_ = 0;
-    std::vector<Word> arena_;        // the rebuilt block's words
-    std::vector<Slot> slots_;        // entry i - blockFirst: where R_i lies in the arena
-    std::vector<int64_t> blockLow_;  // entry i - blockFirst: the lowest bit R_i holds exactly
-    int32_t blockFirst_ = 0;
-    int32_t blockTop_ = 0;
-    int64_t blockHigh_ = -1;  // the highest bit the block holds exactly
-};
-
-// The same questions answered from sorted sums, for few candidates of any size.
-class SortedSums : public RestSums {
-  public:
-    explicit SortedSums(const StoreAmounts& s) : first_(1), last_(s.n), sets_(s.a, 1, s.n) {}
-
-    void sweep(const std::function<void(int32_t)>& visit) override {
-        for (int32_t j = last_; j >= first_; --j)
-            visit(j);
-    }
-    int64_t leastAtLeast(int32_t j, int64_t from, int64_t upTo) override {
-        return sets_.leastAtLeast(j, from, upTo);
-    }
-    int64_t greatestAtMost(int32_t j, int64_t from, int64_t downTo) override {
-        return sets_.greatestAtMost(j, from, downTo);
-    }
-    void prepare(int32_t, int64_t, int64_t) override {}
-    bool contains(int32_t j, int64_t x) override { return sets_.contains(j, x); }
-
-  private:
-    int32_t first_;
-    int32_t last_;
-    SuffixSumSets sets_;
-};
-
 bool applicable(const AmountArray& amounts, int32_t n, int64_t target) {
     if (n < 1 || n > kMaxReceipts || target < 1) return false;
     for (int32_t j = 1; j <= n; ++j) {
@@ -434,51 +117,6 @@ bool applicable(const AmountArray& amounts, int32_t n, int64_t target) {
         if (j > 1 && amounts[j] < amounts[j - 1]) return false;
     }
     return true;
-}
-
-// How the sums of the rest are to be held.
-struct Plan {
-    bool bitsets = false;  // false: sorted sums
-    int32_t spacing = 1;   // checkpoints every spacing positions
-    size_t bytes = SIZE_MAX;
-};
-
-// Fresh memory costs about this many times a word of the sweep, for each word: the system
-// clears every page on its first touch.
-constexpr double kFreshWordCost = 6;
-
-// Returns the cheapest way to hold the sums within the budget; bytes SIZE_MAX when none fits.
-// Few checkpoints cost little: the walk rebuilds a block only over a narrow cone of bits.
-Plan planFor(const StoreAmounts& s, const Windows& w, size_t budgetBytes,
-             bool sortedAllowed = true) {
-    Plan plan;
-    const int32_t count = s.n;
-    double cheapest = 0;
-    // Spacings in steps of about a fifth: the cost changes slowly with the spacing. When every
-    // bitset together stays small, keeping them all is as cheap as anything.
-    const bool small = BitsetSums::costFor(s, w, 1).bytes <= kSmallBytes;
-    const int32_t widest = small ? 1 : count + 1;
-    for (int32_t spacing = 1; spacing <= widest; spacing += std::max(1, spacing / 5)) {
-        const BitsetSums::Cost cost = BitsetSums::costFor(s, w, spacing);
-        if (cost.bytes > budgetBytes) continue;
-        const double time =
-            kFreshWordCost * static_cast<double>(cost.bytes / sizeof(Word)) + cost.rebuilt;
-        if (plan.bytes == SIZE_MAX || time < cheapest) {
-            plan = {true, spacing, cost.bytes};
-            cheapest = time;
-        }
-    }
-    if (sortedAllowed && count <= kMaxSumSetCount &&
-        SuffixSumSets::bytesFor(count) <= budgetBytes) {
-        // A sorted query reads both halves; the sweep and the walk ask about 2n of them. A
-        // word of the sweep costs a few times a sum read: the wide windows that make sorted
-        // sums worth it do not stay in the cache.
-        const double sortedWork =
-            static_cast<double>(SuffixSumSets::queryCost(count)) * (2.0 * count + 2);
-        if (plan.bytes == SIZE_MAX || sortedWork < 4 * BitsetSums::sweepWords(w))
-            plan = {false, 1, SuffixSumSets::bytesFor(count)};
-    }
-    return plan;
 }
 
 // Returns the best value of a pass over {start} and a subset of a[j..n], the non-negative
@@ -496,58 +134,168 @@ int64_t restValue(const Scaled& s, RestSums& rest, int32_t j, int64_t v) {
 
 // ---- The walk to the recorded pass ----
 
-RecordedPass walk(const Scaled& s, RestSums& rest, int32_t start, int64_t best, bool exact,
-                  SearchObserver& told) {
-    const bool add = s.method == SearchMethod::Add;
-    const int32_t n = s.n;
-    RecordedPass pass;
-    pass.inPass.assign(n + 1, 0);
-    pass.skipFlags.assign(n + 1, 0);
-    pass.start = start;
-    pass.exact = exact;
-    pass.lastStartShown = exact ? start : n;
-    pass.inPass[start] = 1;
-    int64_t v = add ? s.a[start] : s.target - s.a[start];
-
-    // One membership test per position.
-    int32_t j = start + 1;
-    if (add) {
-        const int64_t excess = best - s.target;
-        int64_t shortfall = s.target - v;
-        for (; j <= n; ++j) {
-            told.working();
-            if (s.a[j] >= shortfall) {
-                pass.inPass[j] = 1;
-                break;
-            }
-            rest.prepare(j + 1, shortfall - s.a[j], shortfall + excess);
-            const bool take = exact ? rest.contains(j + 1, shortfall - s.a[j])
-                                    : !rest.contains(j + 1, shortfall + excess);
-            if (take) {
-                pass.inPass[j] = 1;
-                shortfall -= s.a[j];
-            } else {
-                pass.skipFlags[j] = 1;
-            }
+// Takes or skips each candidate after an Add pass's start, one membership test each: with an
+// exact pass, it is taken when the rest can still end at the goal; else it is skipped when the
+// rest can still reach the best total without it (the last such pass is recorded).
+void walkAdd(const Scaled& s, RestSums& rest, int64_t best, SearchObserver& told,
+             RecordedPass& pass) {
+    const int64_t excess = best - s.target;
+    int64_t shortfall = s.target - s.a[pass.start];
+    for (int32_t j = pass.start + 1; j <= s.n; ++j) {
+        told.working();
+        if (s.a[j] >= shortfall) {
+            pass.inPass[j] = 1;
+            return;
         }
-    } else {
-        int64_t room = v;
-        for (; j <= n; ++j) {
-            told.working();
-            if (s.a[j] > room) break;
-            if (s.remainder == 0 && s.a[j] == room) {
-                pass.inPass[j] = 1;
-                break;
-            }
-            rest.prepare(j + 1, room - s.a[j] - best, room - best);
-            if (rest.contains(j + 1, room - s.a[j] - best)) {
-                pass.inPass[j] = 1;
-                room -= s.a[j];
-            } else {
-                pass.skipFlags[j] = 1;
-            }
+        rest.prepare(j + 1, shortfall - s.a[j], shortfall + excess);
+        const bool take = pass.exact ? rest.contains(j + 1, shortfall - s.a[j])
+                                     : !rest.contains(j + 1, shortfall + excess);
+        if (take) {
+            pass.inPass[j] = 1;
+            shortfall -= s.a[j];
+        } else {
+            pass.skipFlags[j] = 1;
         }
     }
+}
+
+// Takes away or skips each candidate after a del pass's start: it is taken away when the rest
+// can still leave the best room with it gone (the first such pass is recorded).
+void walkDel(const Scaled& s, RestSums& rest, int64_t best, SearchObserver& told,
+             RecordedPass& pass) {
+    int64_t room = s.target - s.a[pass.start];
+    for (int32_t j = pass.start + 1; j <= s.n; ++j) {
+        told.working();
+        if (s.a[j] > room) return;
+        if (s.remainder == 0 && s.a[j] == room) {
+            pass.inPass[j] = 1;
+            return;
+        }
+        rest.prepare(j + 1, room - s.a[j] - best, room - best);
+        if (rest.contains(j + 1, room - s.a[j] - best)) {
+            pass.inPass[j] = 1;
+            room -= s.a[j];
+        } else {
+            pass.skipFlags[j] = 1;
+        }
+    }
+}
+
+// Returns the pass from `start` whose value is best, the one the enumeration records.
+RecordedPass walk(const Scaled& s, RestSums& rest, int32_t start, int64_t best, bool exact,
+                  SearchObserver& told) {
+    RecordedPass pass;
+    pass.inPass.assign(s.n + 1, 0);
+    pass.skipFlags.assign(s.n + 1, 0);
+    pass.start = start;
+    pass.exact = exact;
+    pass.lastStartShown = exact ? start : s.n;
+    pass.inPass[start] = 1;
+    if (s.method == SearchMethod::Add)
+        walkAdd(s, rest, best, told, pass);
+    else
+        walkDel(s, rest, best, told, pass);
+    return pass;
+}
+
+// ---- The best value of each start, and the start the enumeration records ----
+
+// Returns the store that the plan describes; bitsets keep their own copy of the windows.
+std::unique_ptr<RestSums> makeStore(const StoreAmounts& s, const Windows& w, const StorePlan& plan,
+                                    unsigned threads) {
+    if (plan.bitsets) return makeBitsetSums(s, w, plan.spacing, threads);
+    return makeSortedSums(s);
+}
+
+// Returns how a search holds its sums: as the options ask, or the cheapest way within the
+// budget; bytes SIZE_MAX when that does not fit or when the options ask for no sums at all.
+StorePlan storePlan(const StoreAmounts& s, const Windows& w, const SumSearchOptions& options) {
+    if (options.way == SumsWay::DepthFirst) return {};
+    if (options.way == SumsWay::SortedSums) {
+        if (s.n > kMaxSumSetCount || SuffixSumSets::bytesFor(s.n) > options.budgetBytes) return {};
+        return {false, 1, SuffixSumSets::bytesFor(s.n)};
+    }
+    if (options.checkpointSpacing > 0) {
+        const size_t bytes = bitsetCost(s, w, options.checkpointSpacing).bytes;
+        if (bytes > options.budgetBytes) return {};
+        return {true, options.checkpointSpacing, bytes};
+    }
+    return cheapestPlan(s, w, options.budgetBytes, options.way != SumsWay::Bitsets);
+}
+
+// The sums of the rest after each start, swept, and what they say of each start.
+struct StartValues {
+    StorePlan plan;                  // how the sums are held
+    std::unique_ptr<RestSums> rest;  // the sums; null when no way of holding them fits
+    std::vector<int64_t> best;       // entry start: the best value of its subtree; kNone: none
+};
+
+// Returns the store chosen by the options, swept, with the best value of every start
+// position's subtree; a null store when the sums do not fit.
+StartValues startValues(const Scaled& s, const SumSearchOptions& options, SearchObserver& told) {
+    const Windows windows = passWindows(s);
+    StartValues values;
+    values.plan = storePlan(s, windows, options);
+    if (values.plan.bytes == SIZE_MAX) return values;
+    values.rest = makeStore(s, windows, values.plan, options.threads);
+    values.best.assign(s.n + 1, kNone);
+    const bool add = s.method == SearchMethod::Add;
+    values.rest->sweep([&](int32_t start) {
+        told.working();
+        values.best[start] =
+            restValue(s, *values.rest, start + 1, add ? s.a[start] : s.target - s.a[start]);
+    });
+    return values;
+}
+
+// The best value over every start, and where it is met first and last.
+struct BestStarts {
+    int64_t best = kNone;
+    int32_t first = 0;  // the first start position of the best value
+    int32_t last = 0;   // the last start position of the best value
+};
+
+BestStarts bestStarts(const std::vector<int64_t>& startBest, int32_t n) {
+    BestStarts found;
+    for (int32_t start = n; start >= 1; --start) {
+        if (startBest[start] < found.best) {
+            found.best = startBest[start];
+            found.last = start;
+        }
+        if (startBest[start] == found.best) found.first = start;
+    }
+    return found;
+}
+
+// Returns the pass of a search that records nothing: every start position was shown.
+RecordedPass nothingRecorded(int32_t n) {
+    RecordedPass nothing;
+    nothing.inPass.assign(n + 1, 0);
+    nothing.skipFlags.assign(n + 1, 0);
+    nothing.lastStartShown = n;
+    nothing.recorded = false;
+    return nothing;
+}
+
+// Returns the recorded pass: the start the enumeration records from, among those of the best
+// value, walked to its pass; nothing recorded when no pass beats startValue.
+RecordedPass pickAndWalk(const Scaled& s, StartValues& values, int64_t startValue,
+                         SearchObserver& told) {
+    const bool add = s.method == SearchMethod::Add;
+    const BestStarts starts = bestStarts(values.best, s.n);
+    if (starts.best == kNone) return nothingRecorded(s.n);
+    const bool exact = s.remainder == 0 && starts.best == (add ? s.target : 0);
+    const int64_t value = add ? starts.best * s.unit : s.remainder + starts.best * s.unit;
+    // The enumeration records a pass only when it beats the value tempMin starts from.
+    if (add ? value > startValue : value >= startValue) return nothingRecorded(s.n);
+    const int32_t start = add && !exact ? starts.last : starts.first;
+    RecordedPass pass = walk(s, *values.rest, start, starts.best, exact, told);
+    pass.value = value;
+    pass.sortedSums = !values.plan.bitsets;
+    pass.checkpointSpacing = values.plan.bitsets ? values.plan.spacing : 0;
+    // Drawing only this record leaves the progress line as every record would have: a record
+    // covers the digits of an earlier one with ten blanks, and no earlier value is more than ten
+    // digits longer, every value being a 32-bit sum of 0 or more.
     return pass;
 }
 
@@ -715,94 +463,25 @@ class DepthFirstLeastTotal {
     int64_t steps_ = 0;
 };
 
-// Returns how the least-total search holds its sums: as asked, or the cheapest way within the
-// budget; bytes SIZE_MAX when no way of holding them fits.
-Plan leastTotalPlan(const Magnitudes& s, const Windows& w, const SumSearchOptions& options) {
-    if (options.way == SumsWay::DepthFirst) return {};
-    if (options.way == SumsWay::SortedSums) {
-        if (s.n > kMaxSumSetCount || SuffixSumSets::bytesFor(s.n) > options.budgetBytes) return {};
-        return {false, 1, SuffixSumSets::bytesFor(s.n)};
-    }
-    if (options.checkpointSpacing > 0) {
-        const size_t bytes = BitsetSums::costFor(s, w, options.checkpointSpacing).bytes;
-        if (bytes > options.budgetBytes) return {};
-        return {true, options.checkpointSpacing, bytes};
-    }
-    return planFor(s, w, options.budgetBytes, options.way != SumsWay::Bitsets);
-}
-
 }  // namespace
 
 size_t fastSearchBytes(const AmountArray& amounts, int32_t n, SearchMethod method, int64_t target,
-                       size_t budgetBytes) {
+                       const SumSearchOptions& options) {
     if (!applicable(amounts, n, target)) return 0;
     const Scaled s = scale(amounts, n, method, target);
-    const Plan plan = planFor(s, passWindows(s), budgetBytes);
+    const StorePlan plan = storePlan(s, passWindows(s), options);
     return plan.bytes == SIZE_MAX ? 0 : plan.bytes;
 }
 
 std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t n,
                                              SearchMethod method, int64_t target,
-                                             int64_t startValue, size_t budgetBytes,
-                                             int32_t checkpointSpacing, unsigned threads,
-                                             SearchObserver* observer) {
-    SearchObserver& told = observer ? *observer : nullSearchObserver();
+                                             int64_t startValue, const SumSearchOptions& options) {
+    SearchObserver& told = options.observer ? *options.observer : nullSearchObserver();
     if (!applicable(amounts, n, target)) return std::nullopt;
     const Scaled s = scale(amounts, n, method, target);
-    Windows windows = passWindows(s);
-    Plan plan;
-    if (checkpointSpacing > 0) {
-        const size_t bytes = BitsetSums::costFor(s, windows, checkpointSpacing).bytes;
-        if (bytes <= budgetBytes) plan = {true, checkpointSpacing, bytes};
-    } else {
-        plan = planFor(s, windows, budgetBytes);
-    }
-    if (plan.bytes == SIZE_MAX) return std::nullopt;
-    const bool add = method == SearchMethod::Add;
-    std::unique_ptr<RestSums> rest;
-    if (plan.bitsets) {
-        rest = std::make_unique<BitsetSums>(s, std::move(windows), plan.spacing,
-                                            threads > 0 ? threads : kMaxSweepThreads);
-    } else {
-        rest = std::make_unique<SortedSums>(s);
-    }
-    // The best value of every start position's subtree, from the sums of the rest after it.
-    std::vector<int64_t> startBest(n + 1, kNone);
-    rest->sweep([&](int32_t start) {
-        told.working();
-        startBest[start] = restValue(s, *rest, start + 1, add ? s.a[start] : s.target - s.a[start]);
-    });
-
-    int64_t best = kNone;
-    int32_t firstBestStart = 0;
-    int32_t lastBestStart = 0;
-    for (int32_t start = n; start >= 1; --start) {
-        if (startBest[start] < best) {
-            best = startBest[start];
-            lastBestStart = start;
-        }
-        if (startBest[start] == best) firstBestStart = start;
-    }
-
-    RecordedPass nothing;
-    nothing.inPass.assign(n + 1, 0);
-    nothing.skipFlags.assign(n + 1, 0);
-    nothing.lastStartShown = n;
-    nothing.recorded = false;
-    if (best == kNone) return nothing;
-    const bool exact = s.remainder == 0 && best == (add ? s.target : 0);
-    const int64_t value = add ? best * s.unit : s.remainder + best * s.unit;
-    // The enumeration records a pass only when it beats the value tempMin starts from.
-    if (add ? value > startValue : value >= startValue) return nothing;
-    const int32_t start = add && !exact ? lastBestStart : firstBestStart;
-    RecordedPass pass = walk(s, *rest, start, best, exact, told);
-    pass.value = value;
-    pass.sortedSums = !plan.bitsets;
-    pass.checkpointSpacing = plan.bitsets ? plan.spacing : 0;
-    // Drawing only this record leaves the progress line as every record would have: a record
-    // covers the digits of an earlier one with ten blanks, and no earlier value is more than ten
-    // digits longer, every value being a 32-bit sum of 0 or more.
-    return pass;
+    StartValues values = startValues(s, options, told);
+    if (!values.rest) return std::nullopt;
+    return pickAndWalk(s, values, startValue, told);
 }
 
 int64_t searchFastOrEnumerate(CandidateList& candidates, ReceiptState& receiptState,
@@ -813,7 +492,7 @@ int64_t searchFastOrEnumerate(CandidateList& candidates, ReceiptState& receiptSt
         rules.method == SearchMethod::Add ? workingGoal : chosenSum - workingGoal;
     const std::optional<RecordedPass> pass =
         findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum,
-                         searchMemoryBudget(), 0, 0, frame.observer);
+                         {.budgetBytes = searchMemoryBudget(), .observer = frame.observer});
     if (!pass) {
         return enumerateCombinations(candidates, receiptState, workingGoal, chosenSum, frame,
                                      rules);
@@ -850,24 +529,17 @@ std::optional<LeastTotal> findLeastTotal(const AmountArray& amounts, int32_t n, 
     if (n < 1 || n > kMaxReceipts) return std::nullopt;
     const Magnitudes s = magnitudes(amounts, n, goal);
     if (s.bound == kNone) return std::nullopt;
-    Windows windows = leastTotalWindows(s);
+    const Windows windows = leastTotalWindows(s);
     // A goal below 1 is reached by taking nothing, which the sums cannot tell apart from a
     // combination of total 0; the depth-first search keeps the two apart. Neither the dialogue
     // nor the command line takes such a goal.
-    const Plan plan = goal < 1 ? Plan{} : leastTotalPlan(s, windows, options);
+    const StorePlan plan = goal < 1 ? StorePlan{} : storePlan(s, windows, options);
     if (plan.bytes == SIZE_MAX) {
         std::optional<LeastTotal> found = DepthFirstLeastTotal(s, told).find();
         if (found) found->way = SumsWay::DepthFirst;
         return found;
     }
-    std::unique_ptr<RestSums> rest;
-    if (plan.bitsets) {
-        rest =
-            std::make_unique<BitsetSums>(s, std::move(windows), plan.spacing,
-                                         options.threads > 0 ? options.threads : kMaxSweepThreads);
-    } else {
-        rest = std::make_unique<SortedSums>(s);
-    }
+    const std::unique_ptr<RestSums> rest = makeStore(s, windows, plan, options.threads);
     rest->sweep([&](int32_t) { told.working(); });
     const int64_t base = s.refundsFrom[1];
     const int64_t least = rest->leastAtLeast(1, s.goal - base, s.bound - base);

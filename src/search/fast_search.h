@@ -14,6 +14,23 @@
 #include "search/enumeration.h"
 #include "search/memory_budget.h"
 
+// How a fast search holds the sums.
+enum class SumsWay {
+    Bitsets,     // bitsets over the windows, with checkpoints
+    SortedSums,  // sorted sums of two halves, for at most 42 candidates
+    DepthFirst,  // no sums held: a depth-first search (for the recorded pass, the enumeration)
+};
+
+// What a fast search may take and how it may hold its sums. The answer is the same whatever
+// the options.
+struct SumSearchOptions {
+    size_t budgetBytes = kMinSearchBudget;  // the most the sums may take
+    std::optional<SumsWay> way = {};        // a way to use; none: the cheapest that fits
+    int32_t checkpointSpacing = 0;          // above 0: bitsets, a checkpoint every this many
+    unsigned threads = 0;                   // above 0: at most this many threads sweep; 0: up to 4
+    SearchObserver* observer = nullptr;     // told at each step of the sweep and the walk, or none
+};
+
 // The pass that the enumeration records last, as recordBest sees it.
 struct RecordedPass {
     int32_t start = 0;         // its start position I
@@ -30,24 +47,19 @@ struct RecordedPass {
 // Returns the recorded pass for the sorted amounts 1 to n, where target is the goal (Add) or the
 // removal target (del) and startValue is what tempMin starts from (the candidate total);
 // nullopt when the fast search cannot stand in for the enumeration: an amount below 0, an Add
-// amount not below the goal or a del amount not below the target, or sums that would not fit
-// the budget in bytes. A checkpointSpacing above 0 makes it hold bitsets with that many
-// positions between checkpoints instead of choosing how to hold the sums; threads above 0 caps
-// the threads of the sweep (0: as many as the machine offers, up to 4).
-// The answer is the same whatever the spacing and the threads. Each step of the sweep and of the
-// walk back is a chance for observer (none when null) to redraw: one step can take a while on a
-// large target.
+// amount not below the goal or a del amount not below the target, sums that would not fit the
+// budget in bytes, or a way that does not fit it (DepthFirst: always; the enumeration is the
+// depth-first search). Each step of the sweep and of the walk back is a chance for the
+// observer to redraw: one step can take a while on a large target.
 std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t n,
                                              SearchMethod method, int64_t target,
-                                             int64_t startValue = INT64_MAX,
-                                             size_t budgetBytes = kMinSearchBudget,
-                                             int32_t checkpointSpacing = 0, unsigned threads = 0,
-                                             SearchObserver* observer = nullptr);
+                                             int64_t startValue,
+                                             const SumSearchOptions& options = {});
 
-// Returns how many bytes findRecordedPass plans to take for its sums with this budget (0 when it
-// would decline before that).
+// Returns how many bytes findRecordedPass plans to take for its sums with these options (0 when
+// it would decline before that or when they do not fit).
 size_t fastSearchBytes(const AmountArray& amounts, int32_t n, SearchMethod method, int64_t target,
-                       size_t budgetBytes = kMinSearchBudget);
+                       const SumSearchOptions& options = {});
 
 // Leaves the states, tempMin and the skip flags as the enumeration leaves them when its last
 // record is this pass, and tells the frame's observer the last start position and that record.
@@ -62,22 +74,6 @@ void applyRecordedPass(const RecordedPass& pass, CandidateList& candidates,
 int64_t searchFastOrEnumerate(CandidateList& candidates, ReceiptState& receiptState,
                               int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
                               const PassRules& rules);
-
-// How the least-total search holds the sums.
-enum class SumsWay {
-    Bitsets,     // bitsets over the windows, with checkpoints
-    SortedSums,  // sorted sums of two halves, for at most 42 candidates
-    DepthFirst,  // no sums held: a depth-first search, where neither of the others fits
-};
-
-// What the least-total search may take and how it may hold its sums.
-struct SumSearchOptions {
-    size_t budgetBytes = kMinSearchBudget;  // the most the sums may take
-    std::optional<SumsWay> way;             // a way to use; none: the cheapest that fits
-    int32_t checkpointSpacing = 0;          // above 0: bitsets, a checkpoint every this many
-    unsigned threads = 0;                   // above 0: at most this many threads sweep; 0: up to 4
-    SearchObserver* observer = nullptr;     // told at each step of the sweep and the walk, or none
-};
 
 // The combination of the least total.
 struct LeastTotal {

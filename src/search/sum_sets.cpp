@@ -1,3 +1,5 @@
+// The sorted store: the sums of each half grown one amount at a time by a merge, and the
+// queries that run through the lower half's sums against the upper half's in one pass.
 #include "search/sum_sets.h"
 
 #include <algorithm>
@@ -15,6 +17,30 @@ std::vector<int64_t> grow(const std::vector<int64_t>& sums, int64_t amount) {
                    std::back_inserter(merged));
     return merged;
 }
+
+// The store protocol answered from sorted sums.
+class SortedSums : public RestSums {
+  public:
+    explicit SortedSums(const StoreAmounts& s) : first_(1), last_(s.n), sets_(s.a, 1, s.n) {}
+
+    void sweep(const std::function<void(int32_t)>& visit) override {
+        for (int32_t j = last_; j >= first_; --j)
+            visit(j);
+    }
+    int64_t leastAtLeast(int32_t j, int64_t from, int64_t upTo) override {
+        return sets_.leastAtLeast(j, from, upTo);
+    }
+    int64_t greatestAtMost(int32_t j, int64_t from, int64_t downTo) override {
+        return sets_.greatestAtMost(j, from, downTo);
+    }
+    void prepare(int32_t, int64_t, int64_t) override {}
+    bool contains(int32_t j, int64_t x) override { return sets_.contains(j, x); }
+
+  private:
+    int32_t first_;
+    int32_t last_;
+    SuffixSumSets sets_;
+};
 
 }  // namespace
 
@@ -88,4 +114,8 @@ int64_t SuffixSumSets::greatestAtMost(int32_t j, int64_t from, int64_t downTo) c
 
 bool SuffixSumSets::contains(int32_t j, int64_t x) const {
     return x >= 0 && leastAtLeast(j, x, x) == x;
+}
+
+std::unique_ptr<RestSums> makeSortedSums(const StoreAmounts& s) {
+    return std::make_unique<SortedSums>(s);
 }

@@ -1,11 +1,18 @@
 // Sorted sets of subset sums for few candidates of any size: the sums of the candidates from
 // each position on, held as two halves (meet in the middle), so that memory and time depend on
-// the number of candidates and not on the amounts.
+// the number of candidates and not on the amounts. The fast searches ask them through the
+// store protocol of sum_store.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "search/sum_store.h"
+
+// Sorted sums serve at most this many candidates (2^21 sums per half).
+constexpr int32_t kMaxSumSetCount = 42;
 
 class SuffixSumSets {
   public:
@@ -34,3 +41,7 @@ class SuffixSumSets {
     std::vector<std::vector<int64_t>> lower_;  // entry j - first: sums of a[j..mid - 1]
     std::vector<std::vector<int64_t>> upper_;  // entry j - mid: sums of a[j..last]; last + 1: {0}
 };
+
+// Returns the sorted sums of a[1..n] as a store; it answers every question without preparing
+// and needs nothing of s once built.
+std::unique_ptr<RestSums> makeSortedSums(const StoreAmounts& s);

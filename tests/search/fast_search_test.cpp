@@ -14,6 +14,7 @@
 #include "refund_rule_check.h"
 #include "search/memory_budget.h"
 #include "search/search.h"
+#include "search/sum_sets.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ int64_t fastSearchTight(CandidateList& candidates, ReceiptState& receiptState, i
     std::optional<RecordedPass> pass;
     for (const size_t divisor : {2, 3, 4, 6, 8, 12, 16}) {
         pass = findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum,
-                                wanted / divisor);
+                                {.budgetBytes = wanted / divisor});
         if (pass && (pass->sortedSums || pass->checkpointSpacing > 1)) break;
     }
     if (!pass) pass = findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum);
@@ -220,8 +221,8 @@ bool operator==(const RecordedPass& a, const RecordedPass& b) {
 }
 
 // Lists too long for the enumeration: every bitset kept, every seventh kept with the blocks
-// between rebuilt along the walk, and the way the search chooses (sorted sums for the few
-// large amounts) must give the same pass.
+// between rebuilt along the walk, the way the search chooses (sorted sums for the few large
+// amounts) and, for few candidates, sorted sums asked for must give the same pass.
 TEST(FastSearch, HoldingFewerBitsetsGivesTheSamePass) {
     std::mt19937 random(1001);
     struct Kind {
@@ -255,16 +256,24 @@ TEST(FastSearch, HoldingFewerBitsetsGivesTheSamePass) {
             const int64_t target = kind.method == SearchMethod::Add ? goal : total - goal;
             if (amounts[kind.n] >= target) continue;
             const std::optional<RecordedPass> all =
-                findRecordedPass(amounts, kind.n, kind.method, target, total, kMaxSearchBudget, 1);
+                findRecordedPass(amounts, kind.n, kind.method, target, total,
+                                 {.budgetBytes = kMaxSearchBudget, .checkpointSpacing = 1});
             ASSERT_TRUE(all.has_value()) << kind.name;
-            const std::optional<RecordedPass> chosen =
-                findRecordedPass(amounts, kind.n, kind.method, target, total, kMaxSearchBudget);
+            const std::optional<RecordedPass> chosen = findRecordedPass(
+                amounts, kind.n, kind.method, target, total, {.budgetBytes = kMaxSearchBudget});
             ASSERT_TRUE(chosen.has_value()) << kind.name;
             EXPECT_TRUE(*all == *chosen) << kind.name << " round " << round;
             const std::optional<RecordedPass> fewer =
-                findRecordedPass(amounts, kind.n, kind.method, target, total, kMaxSearchBudget, 7);
+                findRecordedPass(amounts, kind.n, kind.method, target, total,
+                                 {.budgetBytes = kMaxSearchBudget, .checkpointSpacing = 7});
             ASSERT_TRUE(fewer.has_value()) << kind.name;
             EXPECT_TRUE(*all == *fewer) << kind.name << " round " << round;
+            if (kind.n > kMaxSumSetCount) continue;
+            const std::optional<RecordedPass> halves =
+                findRecordedPass(amounts, kind.n, kind.method, target, total,
+                                 {.budgetBytes = kMaxSearchBudget, .way = SumsWay::SortedSums});
+            ASSERT_TRUE(halves.has_value() && halves->sortedSums) << kind.name;
+            EXPECT_TRUE(*all == *halves) << kind.name << " round " << round;
         }
     }
 }
@@ -299,14 +308,17 @@ TEST(FastSearch, ThreadsDoNotChangeThePass) {
         int64_t goal = c.method == SearchMethod::Add ? total / 2 - 1 : total / 2 + 1;
         if (c.oddGoal && goal % 2 == 0) ++goal;
         const int64_t target = c.method == SearchMethod::Add ? goal : total - goal;
-        const std::optional<RecordedPass> one =
-            findRecordedPass(amounts, c.n, c.method, target, total, kMaxSearchBudget, 0, 1);
+        const std::optional<RecordedPass> one = findRecordedPass(
+            amounts, c.n, c.method, target, total, {.budgetBytes = kMaxSearchBudget, .threads = 1});
         ASSERT_TRUE(one.has_value()) << c.name;
         EXPECT_FALSE(one->sortedSums) << c.name;
         for (const unsigned threads : {2u, 3u, 8u}) {
             for (const int32_t spacing : {0, 13}) {
-                const std::optional<RecordedPass> many = findRecordedPass(
-                    amounts, c.n, c.method, target, total, kMaxSearchBudget, spacing, threads);
+                const std::optional<RecordedPass> many =
+                    findRecordedPass(amounts, c.n, c.method, target, total,
+                                     {.budgetBytes = kMaxSearchBudget,
+                                      .checkpointSpacing = spacing,
+                                      .threads = threads});
                 ASSERT_TRUE(many.has_value()) << c.name;
                 EXPECT_TRUE(*one == *many) << c.name << ", " << threads << " threads";
             }
@@ -320,14 +332,20 @@ TEST(FastSearch, DeclinesWhereItCannotStandIn) {
         std::vector<int32_t> amounts;  // sorted
         SearchMethod method;
         int64_t target;
-        size_t budget;
+        SumSearchOptions options;
     };
     const Case cases[] = {
-        {"bitsets beyond the budget", {3, 5, 7, 11}, SearchMethod::Add, 10, 64},
-        {"an Add amount at the goal", {3, 5, 10}, SearchMethod::Add, 10, kMinSearchBudget},
-        {"a del amount at the target", {3, 5, 10}, SearchMethod::Del, 10, kMinSearchBudget},
-        {"amounts out of order", {5, 3, 4}, SearchMethod::Add, 10, kMinSearchBudget},
-        {"a refund", {-2, 3, 5, 7}, SearchMethod::Add, 10, kMinSearchBudget},
+        {"bitsets beyond the budget", {3, 5, 7, 11}, SearchMethod::Add, 10, {.budgetBytes = 64}},
+        {"sorted sums beyond the budget",
+         {3, 5, 7, 11},
+         SearchMethod::Add,
+         10,
+         {.budgetBytes = 64, .way = SumsWay::SortedSums}},
+        {"no sums held", {3, 5, 7, 11}, SearchMethod::Add, 10, {.way = SumsWay::DepthFirst}},
+        {"an Add amount at the goal", {3, 5, 10}, SearchMethod::Add, 10, {}},
+        {"a del amount at the target", {3, 5, 10}, SearchMethod::Del, 10, {}},
+        {"amounts out of order", {5, 3, 4}, SearchMethod::Add, 10, {}},
+        {"a refund", {-2, 3, 5, 7}, SearchMethod::Add, 10, {}},
     };
     for (const Case& c : cases) {
         AmountArray amounts{};
@@ -335,7 +353,7 @@ TEST(FastSearch, DeclinesWhereItCannotStandIn) {
         for (int32_t j = 1; j <= n; ++j)
             amounts[j] = c.amounts[j - 1];
         EXPECT_FALSE(
-            findRecordedPass(amounts, n, c.method, c.target, INT64_MAX, c.budget).has_value())
+            findRecordedPass(amounts, n, c.method, c.target, INT64_MAX, c.options).has_value())
             << c.name;
     }
 }
@@ -362,8 +380,8 @@ TEST(FastSearch, TellsTheObserverItIsWorkingAtEveryStepOfTheSweep) {
         for (int32_t j = 1; j <= n; ++j)
             amounts[j] = 100 + 3 * j;
         Counting observer;
-        const std::optional<RecordedPass> pass = findRecordedPass(
-            amounts, n, c.method, c.target, INT64_MAX, kMinSearchBudget, 0, 0, &observer);
+        const std::optional<RecordedPass> pass =
+            findRecordedPass(amounts, n, c.method, c.target, INT64_MAX, {.observer = &observer});
         ASSERT_TRUE(pass.has_value()) << c.name;
         EXPECT_GE(observer.calls, n) << c.name;
     }

@@ -1,0 +1,308 @@
+// The bitset store: the sweep that grows each R_j from R_{j + 1} by one shift-or over its
+// window, keeping every spacing-th as a checkpoint; the walk's rebuilding of the block between
+// two checkpoints, over the cone of bits it can still ask for; and the cost model that weighs
+// the memory of the checkpoints against that rebuilding, and bitsets against sorted sums.
+#include "search/sum_bitsets.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "search/sum_sets.h"
+
+namespace {
+
+// Bitsets that take no more than this together are all kept.
+constexpr size_t kSmallBytes = size_t{1} << 20;
+
+// Threads start to pay from windows of this many words; below, one thread does the sweep.
+constexpr size_t kWordsForThreads = size_t{1} << 16;
+
+// The sweep takes at most this many threads (fewer where the machine has fewer cores). The
+// threads meet once per candidate, so each one that the system puts aside stalls the others:
+// more of them gain little on a machine that also does other work.
+constexpr unsigned kMaxSweepThreads = 4;
+
+// A window of one bitset: words[i - low] is word i, for i in [low, high).
+struct BitsetView {
+    const Word* words = nullptr;
+    size_t low = 0;
+    size_t high = 0;
+
+    bool bit(int64_t index) const {
+        if (index < 0) return false;
+        const size_t w = static_cast<size_t>(index / kWordBits);
+        if (w < low || w >= high) return false;
+        return (words[w - low] >> (index % kWordBits)) & 1;
+    }
+};
+
+// Returns the lowest set bit in [from, upTo]; -1 when there is none.
+int64_t nextSetBit(const BitsetView& set, int64_t from, int64_t upTo) {
+    from = std::max<int64_t>({from, 0, static_cast<int64_t>(set.low) * kWordBits});
+    upTo = std::min<int64_t>(upTo, static_cast<int64_t>(set.high) * kWordBits - 1);
+    for (int64_t i = from; i <= upTo;) {
+        const Word word = set.words[i / kWordBits - set.low] >> (i % kWordBits);
+        if (word != 0) {
+            const int64_t found = i + std::countr_zero(word);
+            return found <= upTo ? found : -1;
+        }
+        i = (i / kWordBits + 1) * kWordBits;
+    }
+    return -1;
+}
+
+// Returns the highest set bit in [downTo, from]; -1 when there is none.
+int64_t previousSetBit(const BitsetView& set, int64_t from, int64_t downTo) {
+    from = std::min<int64_t>(from, static_cast<int64_t>(set.high) * kWordBits - 1);
+    downTo = std::max<int64_t>({downTo, 0, static_cast<int64_t>(set.low) * kWordBits});
+    for (int64_t i = from; i >= downTo;) {
+        const unsigned offset = static_cast<unsigned>(i % kWordBits);
+        Word word = set.words[i / kWordBits - set.low];
+        if (offset != kWordBits - 1) word &= (Word{2} << offset) - 1;
+        if (word != 0) {
+            const int64_t found =
+                (i / kWordBits) * kWordBits + (kWordBits - 1 - std::countl_zero(word));
+            return found >= downTo ? found : -1;
+        }
+        i = (i / kWordBits) * kWordBits - 1;
+    }
+    return -1;
+}
+
+bool isCheckpoint(int32_t j, const Windows& w, int32_t spacing) {
+    return (j - w.first) % spacing == 0 || j == w.n + 1;
+}
+
+// Returns the words that one sweep writes.
+double sweepWords(const Windows& w) {
+    double total = 0;
+    for (int32_t j = w.first; j <= w.n; ++j)
+        total += static_cast<double>(w.words(j));
+    return total;
+}
+
+// R_j as bitsets over their windows. The sweep builds them from R_{n+1} = {0} down to R_first;
+// every spacing-th is kept as a checkpoint (R_first among them), and the walk
+// rebuilds the ones between from the checkpoint above, each only over the bits that the walk
+// can still ask from where it stands: a cone that widens by one amount per position.
+class BitsetSums : public RestSums {
+  public:
+    BitsetSums(const StoreAmounts& s, Windows windows, int32_t spacing, unsigned threads)
+        : s_(s), w_(std::move(windows)), spacing_(spacing), threads_(threads), kept_(s.n + 2) {}
+
+    void sweep(const std::function<void(int32_t)>& visit) override {
+        Kept& last = keep(s_.n + 1, 0, 1);
+        last.words[0] = 1;
+        BitsetView current{last.words.get(), 0, 1};
+        std::unique_ptr<Word[]> scratch[2];
+        size_t widest = 0;
+        for (int32_t j = w_.first; j <= s_.n; ++j)
+            widest = std::max(widest, w_.words(j));
+        for (auto& buffer : scratch)
+            buffer = std::unique_ptr<Word[]>(new Word[std::max<size_t>(widest, 1)]);
+        // Narrow windows stay on this thread; the crew shares out only the wide ones.
+        ShiftOrCrew crew(widest >= kWordsForThreads ? ShiftOrCrew::threadsFor(threads_) : 1);
+        int next = 0;
+        for (int32_t j = s_.n; j >= w_.first; --j) {
+            current_ = current;
+            currentIndex_ = j + 1;
+            visit(j);
+            const size_t low = w_.wordLow(j), high = w_.wordHigh(j);
+            Word* into = isCheckpoint(j, w_, spacing_) ? keep(j, low, high).words.get()
+                                                       : scratch[next ^= 1].get();
+            crew.run(into, low, high, current.words, current.low, current.high,
+                     static_cast<uint64_t>(s_.a[j]));
+            current = {into, low, high};
+        }
+        currentIndex_ = 0;
+    }
+
+    int64_t leastAtLeast(int32_t j, int64_t from, int64_t upTo) override {
+        return nextSetBit(view(j), from, upTo);
+    }
+
+    int64_t greatestAtMost(int32_t j, int64_t from, int64_t downTo) override {
+        return previousSetBit(view(j), from, downTo);
+    }
+
+    void prepare(int32_t j, int64_t low, int64_t high) override {
+        if (kept_[j].words) return;
+        low = std::max<int64_t>(low, 0);
+        if (j >= blockFirst_ && j < blockTop_ && low >= blockLow_[j - blockFirst_] &&
+            high <= blockHigh_)
+            return;
+        rebuild(j, low, high);
+    }
+
+    bool contains(int32_t j, int64_t x) override { return view(j).bit(x); }
+
+  private:
+    struct Kept {
+        std::unique_ptr<Word[]> words;
+        size_t low = 0;
+        size_t high = 0;
+    };
+
+    Kept& keep(int32_t j, size_t low, size_t high) {
+        Kept& kept = kept_[j];
+        kept.low = low;
+        kept.high = high;
+        kept.words = std::unique_ptr<Word[]>(new Word[std::max<size_t>(high - low, 1)]);
+        return kept;
+    }
+
+    BitsetView view(int32_t j) const {
+        if (j == currentIndex_) return current_;
+        if (kept_[j].words) return {kept_[j].words.get(), kept_[j].low, kept_[j].high};
+        if (j >= blockFirst_ && j < blockTop_) {
+            const Slot& slot = slots_[j - blockFirst_];
+            return {arena_.data() + slot.offset, slot.low, slot.high};
+        }
+        return {};
+    }
+
+    // Rebuilds R_j up to the checkpoint above it, R_i over the bits [low - (what a[j..i-1]
+    // can take off), high].
+    void rebuild(int32_t j, int64_t low, int64_t high) {
+        int32_t top = j + 1;
+        while (!kept_[top].words)
+            ++top;
+        layOutBlock(j, top, low, high);
+        BitsetView above{kept_[top].words.get(), kept_[top].low, kept_[top].high};
+        for (int32_t i = top - 1; i >= j; --i) {
+            const Slot& slot = slots_[i - j];
+            Word* into = arena_.data() + slot.offset;
+            shiftOrWindow(into, slot.low, slot.high, above.words, above.low, above.high,
+                          static_cast<uint64_t>(s_.a[i]));
+            above = {into, slot.low, slot.high};
+        }
+    }
+
+    // Makes the block R_j..R_{top - 1} the one held, and gives each its words in the arena.
+    void layOutBlock(int32_t j, int32_t top, int64_t low, int64_t high) {
+        blockFirst_ = j;
+        blockTop_ = top;
+        blockHigh_ = high;
+        blockLow_.assign(top - j, 0);
+        slots_.assign(top - j, {});
+        size_t total = 0;
+        for (int32_t i = j; i < top; ++i) {
+            const int64_t lowBit =
+                std::max<int64_t>({low - (s_.suffix[j] - s_.suffix[i]), w_.low[i], int64_t{0}});
+            const int64_t highBit = std::min(high, w_.high[i]);
+            Slot& slot = slots_[i - j];
+            blockLow_[i - j] = lowBit;
+            if (lowBit <= highBit) {
+                slot.low = static_cast<size_t>(lowBit / kWordBits);
+                slot.high = static_cast<size_t>(highBit / kWordBits + 1);
+            }
+            slot.offset = total;
+            total += slot.high - slot.low;
+        }
+        if (arena_.size() < total) arena_.resize(total);
+    }
+
+    struct Slot {
+        size_t offset = 0;  // where its words start in the arena
+        size_t low = 0;
+        size_t high = 0;
+    };
+
+    const StoreAmounts& s_;
+    Windows w_;
+    int32_t spacing_;
+    unsigned threads_;        // at most this many threads grow a wide window (fewer cores, fewer)
+    std::vector<Kept> kept_;  // entry j: R_j when it is a checkpoint
+    BitsetView current_;      // during the sweep: R_currentIndex
+    int32_t currentIndex_ = 0;
+    std::vector<Word> arena_;        // the rebuilt block's words
+    std::vector<Slot> slots_;        // entry i - blockFirst: where R_i lies in the arena
+    std::vector<int64_t> blockLow_;  // entry i - blockFirst: the lowest bit R_i holds exactly
+    int32_t blockFirst_ = 0;
+    int32_t blockTop_ = 0;
+    int64_t blockHigh_ = -1;  // the highest bit the block holds exactly
+};
+
+// Fresh memory costs about this many times a word of the sweep, for each word: the system
+// clears every page on its first touch.
+constexpr double kFreshWordCost = 6;
+
+}  // namespace
+
+BitsetCost bitsetCost(const StoreAmounts& s, const Windows& w, int32_t spacing) {
+    size_t kept = 0, widest = 0, arena = 0, blockArena = 0;
+    double rebuilt = 0;
+    int32_t blockStart = w.first;
+    for (int32_t j = w.first; j <= w.n + 1; ++j) {
+        if (isCheckpoint(j, w, spacing)) {
+            kept += w.words(j);
+            blockStart = j;
+            blockArena = 0;
+            continue;
+        }
+        widest = std::max(widest, w.words(j));
+        // The cone of the walk entering the block at its start, two amounts wide there.
+        const int64_t cone = s.suffix[blockStart] - s.suffix[j] + 2 * s.largest + kWordBits;
+        const size_t words = std::min(w.words(j), static_cast<size_t>(cone / kWordBits + 2));
+        blockArena += words;
+        rebuilt += static_cast<double>(words);
+        arena = std::max(arena, blockArena);
+    }
+    return {(kept + 2 * widest + arena) * sizeof(Word), rebuilt};
+}
+
+namespace {
+
+// Returns the bitsets with the spacing that costs the least time within the budget; bytes
+// SIZE_MAX when none fits. Few checkpoints cost little: the walk rebuilds a block only over a
+// narrow cone of bits.
+StorePlan cheapestBitsets(const StoreAmounts& s, const Windows& w, size_t budgetBytes) {
+    StorePlan plan;
+    double cheapest = 0;
+    // Spacings in steps of about a fifth: the cost changes slowly with the spacing. When every
+    // bitset together stays small, keeping them all is as cheap as anything.
+    const bool small = bitsetCost(s, w, 1).bytes <= kSmallBytes;
+    const int32_t widest = small ? 1 : s.n + 1;
+    for (int32_t spacing = 1; spacing <= widest; spacing += std::max(1, spacing / 5)) {
+        const BitsetCost cost = bitsetCost(s, w, spacing);
+        if (cost.bytes > budgetBytes) continue;
+        const double time =
+            kFreshWordCost * static_cast<double>(cost.bytes / sizeof(Word)) + cost.rebuilt;
+        if (plan.bytes == SIZE_MAX || time < cheapest) {
+            plan = {true, spacing, cost.bytes};
+            cheapest = time;
+        }
+    }
+    return plan;
+}
+
+// Returns whether sorted sums fit the budget and, against the bitsets of the plan (none when
+// its bytes are SIZE_MAX), are the cheaper.
+bool sortedSumsPay(const StoreAmounts& s, const Windows& w, size_t budgetBytes,
+                   const StorePlan& bitsets) {
+    const int32_t count = s.n;
+    if (count > kMaxSumSetCount || SuffixSumSets::bytesFor(count) > budgetBytes) return false;
+    if (bitsets.bytes == SIZE_MAX) return true;
+    // A sorted query reads both halves; the sweep and the walk ask about 2n of them. A word of
+    // the sweep costs a few times a sum read: the wide windows that make sorted sums worth it
+    // do not stay in the cache.
+    const double sortedWork =
+        static_cast<double>(SuffixSumSets::queryCost(count)) * (2.0 * count + 2);
+    return sortedWork < 4 * sweepWords(w);
+}
+
+}  // namespace
+
+StorePlan cheapestPlan(const StoreAmounts& s, const Windows& w, size_t budgetBytes,
+                       bool sortedAllowed) {
+    const StorePlan bitsets = cheapestBitsets(s, w, budgetBytes);
+    if (sortedAllowed && sortedSumsPay(s, w, budgetBytes, bitsets))
+        return {false, 1, SuffixSumSets::bytesFor(s.n)};
+    return bitsets;
+}
+
+std::unique_ptr<RestSums> makeBitsetSums(const StoreAmounts& s, Windows w, int32_t spacing,
+                                         unsigned threads) {
+    return std::make_unique<BitsetSums>(s, std::move(w), spacing,
+                                        threads > 0 ? threads : kMaxSweepThreads);
+}

@@ -1,0 +1,59 @@
+// The bitset store of subset sums and its cost model. R_j, the subset sums of a[j..n], is held
+// as a bitset over a window: only the bits a walk can ask for. To stay within a memory budget,
+// every spacing-th bitset is kept as a checkpoint and the ones between are rebuilt when the walk
+// comes to them; a wide window is grown by several threads. The cost model weighs memory against
+// rebuilding and chooses between these bitsets and the sorted sums of sum_sets.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "search/shift_or.h"
+#include "search/sum_store.h"
+
+// The bits that a walk can ask of R_j, the subset sums of a[j..n], for j from first to n + 1.
+struct Windows {
+    int32_t first = 1;
+    int32_t n = 0;
+    std::vector<int64_t> low;   // entry j: the lowest bit asked of R_j
+    std::vector<int64_t> high;  // entry j: the highest bit that can be set and asked
+
+    // Returns the first word of R_j's window.
+    size_t wordLow(int32_t j) const {
+        return low[j] > high[j] ? 0 : static_cast<size_t>(low[j] / kWordBits);
+    }
+    // Returns one past the last word of R_j's window.
+    size_t wordHigh(int32_t j) const {
+        return low[j] > high[j] ? 0 : static_cast<size_t>(high[j] / kWordBits + 1);
+    }
+    size_t words(int32_t j) const { return wordHigh(j) - wordLow(j); }
+};
+
+// What holding the sums as bitsets with checkpoints every `spacing` positions costs.
+struct BitsetCost {
+    size_t bytes = 0;    // memory at the peak
+    double rebuilt = 0;  // words the walk may rebuild, at most
+};
+
+// Returns the cost of bitsets over the windows w with checkpoints every `spacing` positions.
+BitsetCost bitsetCost(const StoreAmounts& s, const Windows& w, int32_t spacing);
+
+// How the sums of the rest are to be held.
+struct StorePlan {
+    bool bitsets = false;     // false: sorted sums
+    int32_t spacing = 1;      // checkpoints every spacing positions
+    size_t bytes = SIZE_MAX;  // SIZE_MAX: no way fits
+};
+
+// Returns the cheapest way to hold the sums within the budget; bytes SIZE_MAX when none fits.
+// sortedAllowed false leaves out the sorted sums.
+StorePlan cheapestPlan(const StoreAmounts& s, const Windows& w, size_t budgetBytes,
+                       bool sortedAllowed = true);
+
+// Returns the bitsets of a[j..n] over the windows w (which it keeps), with a checkpoint every
+// `spacing` positions; at most `threads` threads grow a wide window (0: up to 4, fewer where the
+// machine has fewer cores). The store reads s, which must outlive it.
+std::unique_ptr<RestSums> makeBitsetSums(const StoreAmounts& s, Windows w, int32_t spacing,
+                                         unsigned threads);
