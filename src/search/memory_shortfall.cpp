@@ -75,13 +75,13 @@ std::string memoryShortfallMessage(size_t neededBytes, size_t availableBytes) {
 
 size_t leastFastSearchBytes(const AmountArray& amounts, int32_t n, SearchMethod method,
                             int64_t target) {
-    if (fastSearchBytes(amounts, n, method, target, SIZE_MAX) == 0) return 0;
+    if (fastSearchBytes(amounts, n, method, target, {.budgetBytes = SIZE_MAX}) == 0) return 0;
     // The search fits a budget exactly when its least costly way of holding the sums does.
     size_t fits = SIZE_MAX;
     size_t tooSmall = 0;
     while (fits - tooSmall > 1) {
         const size_t middle = tooSmall + (fits - tooSmall) / 2;
-        if (fastSearchBytes(amounts, n, method, target, middle) != 0)
+        if (fastSearchBytes(amounts, n, method, target, {.budgetBytes = middle}) != 0)
             fits = middle;
         else
             tooSmall = middle;
@@ -97,11 +97,12 @@ int64_t searchWithinBudget(CandidateList& candidates, ReceiptState& receiptState
     const int64_t target = targetFor(rules, workingGoal, chosenSum);
     std::optional<RecordedPass> pass;
     try {
-        pass = findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum, budgetBytes,
-                                0, 0, frame.observer);
+        pass = findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum,
+                                {.budgetBytes = budgetBytes, .observer = frame.observer});
     } catch (const std::bad_alloc&) {
         throw MemoryShortfall(
-            fastSearchBytes(candidates.amounts, n, rules.method, target, budgetBytes), freeNow());
+            fastSearchBytes(candidates.amounts, n, rules.method, target, {.budgetBytes = budgetBytes}),
+            freeNow());
     }
     if (pass) {
         applyRecordedPass(*pass, candidates, receiptState, chosenSum, frame, rules);

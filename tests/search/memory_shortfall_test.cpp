@@ -123,8 +123,8 @@ TEST(MemoryShortfall, EnumerationThatWouldNotEndReportsTheShortfall) {
     std::copy(sorted.begin(), sorted.end(), sortedAmounts.begin() + 1);
     const size_t needed = leastFastSearchBytes(sortedAmounts, 200, SearchMethod::Add, goal);
     ASSERT_GT(needed, kTinyBudget);
-    EXPECT_GT(fastSearchBytes(sortedAmounts, 200, SearchMethod::Add, goal, needed), 0u);
-    EXPECT_EQ(fastSearchBytes(sortedAmounts, 200, SearchMethod::Add, goal, needed - 1), 0u);
+    EXPECT_GT(fastSearchBytes(sortedAmounts, 200, SearchMethod::Add, goal, {.budgetBytes = needed}), 0u);
+    EXPECT_EQ(fastSearchBytes(sortedAmounts, 200, SearchMethod::Add, goal, {.budgetBytes = needed - 1}), 0u);
     try {
         calculate(amounts, goal, searchInTinyBudget);
         FAIL() << "no shortfall reported";
