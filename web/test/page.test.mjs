@@ -352,7 +352,8 @@ test('bad input gives one message naming the line and column, and the table stay
   await drop(page, 'many.txt', new TextEncoder().encode('1\n'.repeat(1002)));
   await bundle(page, 10);
   assert.equal(await page.textContent('#error'), 'many.txt: more than 1001 receipts');
-  await drop(page, 'broken.xlsx', new Uint8Array([0x50, 0x4b, 0x03, 0x04, 1, 2, 3]), true);
+  // The first bytes of a real workbook, cut short as a broken download leaves it.
+  await drop(page, 'broken.xlsx', exportFixture('workbook.xlsx'), true);
   assert.match(await page.textContent('#error'), /^broken\.xlsx cannot be read as an Excel workbook/);
   assert.match(await page.textContent('#source'), /^many\.txt/, 'the receipts before it are kept');
   await drop(page, 'open.csv', new TextEncoder().encode('amount\n"12\n'));
