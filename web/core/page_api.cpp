@@ -120,30 +120,48 @@ std::string lowerAscii(std::string_view text) {
     return lower;
 }
 
-// Returns the column, counted from 1, that bundling would read: of the columns whose every field
-// the reader takes as an amount, one whose header names an amount, else the last; 0 when none.
-size_t amountColumn(std::string_view data, const CsvRows& table) {
+// The column that bundling would read, and the header row that the reader finds for it.
+struct AmountColumn {
+    size_t column = 0;      // counted from 1; 0 when no column holds only amounts
+    int64_t headerLine = 0;  // the header's file line; 0 when the column's reading has none
+};
+
+// Returns the file line of the row that holds the header's names, or 0 when there is none.
+int64_t headerLine(const CsvRows& table, const std::vector<std::string>& header) {
+    if (header.empty()) return 0;
+    for (const CsvRow& row : table.rows)
+        if (row.fields == header) return row.line;
+    return 0;
+}
+
+// Returns the column that bundling would read: of the columns whose every field the reader takes
+// as an amount, one whose header names an amount, else the last; with the header of its reading,
+// which for a statement with lines before its table is the table's own header row.
+AmountColumn amountColumn(std::string_view data, const CsvRows& table) {
     size_t width = 0;
     for (const CsvRow& row : table.rows)
         width = std::max(width, row.fields.size());
-    size_t last = 0;
+    AmountColumn last;
     for (size_t column = 1; column <= width; ++column) {
         ReadOptions options;
         options.csvColumn = std::to_string(column);
         options.separator = table.separator;
         const ReceiptRead read = readReceipts(data, options);
         if (read.error || read.receipts.empty()) continue;
-        last = column;
         const std::vector<std::string>& header = read.table->header;
+        last = {column, headerLine(table, header)};
         if (column > header.size()) continue;
         for (const std::string_view name : kAmountHeaders)
-            if (lowerAscii(header[column - 1]).find(name) != std::string::npos) return column;
+            if (lowerAscii(header[column - 1]).find(name) != std::string::npos) return last;
     }
     return last;
 }
 
-std::string tableJson(std::string_view data, const CsvRows& table, std::string_view name) {
-    std::string json = "{\"amountColumn\":" + std::to_string(amountColumn(data, table));
+std::string tableJson(const CsvRows& table, const AmountColumn& amount, bool cp932,
+                      std::string_view name) {
+    std::string json = "{\"amountColumn\":" + std::to_string(amount.column) +
+                       ",\"headerLine\":" + std::to_string(amount.headerLine) +
+                       ",\"cp932\":" + (cp932 ? "true" : "false");
     if (table.error) json += ",\"error\":" + jsonString(formatReadError(*table.error, name));
     json += ",\"rows\":[";
     for (size_t r = 0; r < table.rows.size(); ++r) {
@@ -190,11 +208,27 @@ EMSCRIPTEN_KEEPALIVE int rbRun(const char* packedArguments, size_t argumentsSize
 }
 
 // Decodes and splits the bytes as the receipt reader does; rbOutput then returns the table as JSON:
-// {"amountColumn": N, "error": "...", "rows": [{"line": L, "fields": [...]}, ...]}.
+// {"amountColumn": N, "headerLine": H, "error": "...", "rows": [{"line": L, "fields": [...]}, ...]},
+// where H is the line of the header row that column N is read with (0: none, or no column found),
+// and "cp932": true when the file is read as CP932, whose byte for `\` is the yen sign.
 EMSCRIPTEN_KEEPALIVE void rbTable(const char* name, const char* data, size_t size) {
     state = PageState{};
     const std::string_view bytes(data, size);
-    state.output = tableJson(bytes, readTableRows(bytes, ReadOptions{}), name);
+    CsvRows table = readTableRows(bytes, ReadOptions{});
+    AmountColumn amount = amountColumn(bytes, table);
+    // The split's guess of the separator looks at one row; cells copied from a spreadsheet
+    // ("Shop, Inc." between tabs) can mislead it where bundling, which reads a column, is not.
+    for (const char separator : kSeparators) {
+        if (amount.column != 0 || separator == table.separator) continue;
+        ReadOptions forced;
+        forced.separator = separator;
+        CsvRows other = readTableRows(bytes, forced);
+        const AmountColumn found = amountColumn(bytes, other);
+        if (found.column == 0) continue;
+        table = std::move(other);
+        amount = found;
+    }
+    state.output = tableJson(table, amount, detectEncoding(bytes) == TextEncoding::Cp932, name);
 }
 
 // Returns what the last run wrote on standard output, or the last table.

@@ -54,7 +54,8 @@ export class CoreClient {
     this.ready.catch(() => {});
   }
 
-  // Returns a Promise of the core's answer: {status, output, error} for a run, {table} for a table.
+  // Returns a Promise of the core's answer: {status, output, bytes, error} for a run (output is
+  // the bytes as UTF-8 text), {table} for a table.
   request(message) {
     if (this.pending) return Promise.reject(new Error('a bundling is already running'));
     const id = this.nextId++;

@@ -3,7 +3,6 @@
 // shows, exports and prints the bundles. window.receiptBundler.bundle is the same call for
 // scripts. Every answer comes from the core; the page only lays it out.
 import { CoreClient, kCancelled } from './core_client.js';
-import { looksTabSeparated, tabsToCsv } from './tsv.js';
 import { isWorkbook, workbookToCsv } from './xlsx.js';
 
 // How long a bundling runs before its progress shows.
@@ -20,14 +19,17 @@ const kProgramPrefix = 'receipt-bundler: ';
 const kUsageHint = /; try 'receipt-bundler --help'$/;
 // The files read as a table by default; others are read as a plain list.
 const kTableNames = /\.(csv|tsv|xlsx)$/i;
-const kTabSeparatedNames = /\.tsv$/i;
+// The byte-order marks of UTF-16, which a spreadsheet's "Unicode text" export begins with.
+const kUtf16Marks = [[0xff, 0xfe], [0xfe, 0xff]];
 
 const $ = (id) => document.getElementById(id);
 const page = {
   source: null,       // {name, bytes}: the file as the core reads it (a workbook as CSV)
   kind: 'list',       // 'table' or 'list'
   table: null,        // the CSV reader's rows, when read as a table
+  headerIndex: -1,    // the index in table.rows of the header row, -1 when there is none
   lastRun: null,      // the arguments of the last successful bundling, for the export
+  result: null,       // {names, amountColumn}: the columns of the bundles shown
 };
 
 let progressText = '';
@@ -69,8 +71,10 @@ function fileName(name) {
   return cleaned && cleaned !== '-' && cleaned !== '.' && cleaned !== '..' ? cleaned : 'receipts';
 }
 
-// Returns whether a pasted text looks like a table: a first row with a word, not only numbers.
+// Returns whether the bytes look like a table: UTF-16 text (as spreadsheets export their tables),
+// or a first row of fields with a word among them, not only numbers.
 function looksLikeTable(bytes) {
+  if (kUtf16Marks.some(([a, b]) => bytes[0] === a && bytes[1] === b)) return true;
   const text = new TextDecoder().decode(bytes.subarray(0, 4096));
   const first = text.split(/\r\n|\r|\n/).find((line) => line.trim() !== '') || '';
   return /[,\t]/.test(first) && first.split(/[,\t]/).some((field) => !/\d/.test(field));
@@ -87,9 +91,8 @@ async function loadBytes(name, bytes, pasted) {
       return;
     }
   }
-  if (kTabSeparatedNames.test(name) || (pasted && looksTabSeparated(bytes))) bytes = tabsToCsv(bytes);
   page.source = { name: fileName(name), bytes };
-  page.kind = (pasted ? looksLikeTable(bytes) : kTableNames.test(name)) ? 'table' : 'list';
+  page.kind = (!pasted && kTableNames.test(name)) || looksLikeTable(bytes) ? 'table' : 'list';
   $('read-as').value = page.kind;
   $('source').textContent = `${name}: ${bytes.length.toLocaleString('en')} bytes`;
   await showSource();
@@ -115,6 +118,7 @@ async function showSource() {
   if (page.kind === 'table') {
     const answer = await client.table(page.source.name, page.source.bytes);
     page.table = answer.table;
+    page.headerIndex = headerIndex(page.table);
     fillColumns(page.table);
     renderTable(page.table);
     if (page.table.error) showError(explain(page.table.error, 4).text);
@@ -127,8 +131,22 @@ async function showSource() {
   }
 }
 
+// Returns the index of the header row: the one the core reads the amount column with, the first
+// row when no column holds only amounts, -1 when the amounts start in the first row.
+function headerIndex(table) {
+  if (!table.amountColumn) return table.rows.length ? 0 : -1;
+  return table.rows.findIndex((row) => row.line === table.headerLine);
+}
+
+// Returns the names of the table's columns: the header's, or "column N" without one.
+function tableHeader(table) {
+  if (page.headerIndex >= 0) return table.rows[page.headerIndex].fields;
+  const width = Math.max(0, ...table.rows.map((row) => row.fields.length));
+  return Array.from({ length: width }, (_, i) => `column ${i + 1}`);
+}
+
 function fillColumns(table) {
-  const header = table.rows.length ? table.rows[0].fields : [];
+  const header = tableHeader(table);
   const options = header.map((name, i) => {
     const option = document.createElement('option');
     option.value = String(i + 1);
@@ -139,23 +157,40 @@ function fillColumns(table) {
   if (header.length) $('column').value = String(table.amountColumn || 1);
 }
 
+// Returns the text as a person reads it: in a CP932 file the byte of `\` is the yen sign, and
+// Japanese Windows shows it so in front of an amount.
+function shown(text) {
+  return page.table && page.table.cp932 ? text.replace(/^(\s*-?)\\(?=[\d０-９])/, '$1¥') : text;
+}
+
 function cell(tag, text, className) {
   const element = document.createElement(tag);
-  element.textContent = text;
+  element.textContent = shown(text);
   if (className) element.className = className;
   return element;
 }
 
+// Shows the table as the core split it: the header's names on top, then the rows after the
+// header; the lines before it (a statement's title and holder) are shown apart, as left out.
 function renderTable(table) {
   const column = Number($('column').value) - 1;
-  const [header, ...rows] = table.rows;
+  const before = table.rows.slice(0, Math.max(page.headerIndex, 0));
+  const rows = table.rows.slice(page.headerIndex + 1);
   const head = document.createElement('thead');
   const headRow = document.createElement('tr');
   headRow.append(cell('th', 'Line'));
-  (header ? header.fields : []).forEach((name, i) =>
+  tableHeader(table).forEach((name, i) =>
     headRow.append(cell('th', name, i === column ? 'amount' : '')));
   head.append(headRow);
   const body = document.createElement('tbody');
+  for (const row of before) {
+    const tr = document.createElement('tr');
+    tr.className = 'before-header';
+    tr.dataset.line = row.line;
+    tr.append(cell('td', String(row.line)), cell('td', row.fields.join(' ')));
+    tr.lastChild.colSpan = Math.max(tableHeader(table).length, 1);
+    body.append(tr);
+  }
   for (const row of rows.slice(0, kTablePreviewRows)) {
     const tr = document.createElement('tr');
     tr.dataset.line = row.line;
@@ -279,40 +314,37 @@ function plural(count, one, many) {
   return `${count} ${count === 1 ? one : many}`;
 }
 
-// Returns the cells shown for the i-th receipt of a part of the result (a bundle or the rest).
+// Returns the cells shown for the i-th receipt of a part of the result (a bundle or the rest):
+// its row as the core read it, or its amount for a plain list.
 function cellsOf(part, i) {
-  if (Array.isArray(part.rows) && Array.isArray(part.rows[i])) return part.rows[i].map(String);
-  if (page.kind !== 'table' || !page.table) return [String(part.amounts[i])];
-  if (part.lines) {
-    const found = page.table.rows.find((row) => row.line === part.lines[i]);
-    if (found) return found.fields;
-  }
-  const dataRow = page.table.rows[part.positions[i]];
-  return dataRow ? dataRow.fields : [String(part.amounts[i])];
+  if (Array.isArray(part.rows) && part.rows[i]) return Object.values(part.rows[i]).map(String);
+  return [String(part.amounts[i])];
 }
 
-function columnNames() {
-  if (page.kind !== 'table' || !page.table || !page.table.rows.length) return ['Amount'];
-  return page.table.rows[0].fields;
+// Returns the names of the result's columns: the keys of the core's rows, in the header's order.
+function columnNames(result) {
+  const parts = [...result.bundles, result.rest];
+  const withRows = parts.find((part) => Array.isArray(part.rows) && part.rows.length);
+  return withRows ? Object.keys(withRows.rows[0]) : ['Amount'];
 }
 
 // Returns the cells with the amount's moved to the front, where a narrow screen shows it first.
 function amountFirst(cells) {
-  const amountColumn = page.kind === 'table' ? Number($('column').value) - 1 : 0;
+  const amountColumn = page.result.amountColumn;
   return [cells[amountColumn] ?? '', ...cells.filter((_, i) => i !== amountColumn)];
 }
 
 // Returns a table of the receipts at the indices of the part, with its sum in the foot: the
-// position, the amount as the file gives it, then the row's other cells.
+// file line, the amount as the file gives it, then the row's other cells.
 function receiptTable(part, indices, sum) {
-  const names = amountFirst(columnNames());
+  const names = amountFirst(page.result.names);
   const classes = ['', 'amount'];
   const table = document.createElement('table');
   const head = document.createElement('thead');
-  head.append(row('th', ['#', ...names], classes));
+  head.append(row('th', ['Line', ...names], classes));
   const body = document.createElement('tbody');
   for (const i of indices)
-    body.append(row('td', [String(part.positions[i]), ...amountFirst(cellsOf(part, i))], classes));
+    body.append(row('td', [String(part.lines[i]), ...amountFirst(cellsOf(part, i))], classes));
   const foot = document.createElement('tfoot');
   foot.append(row('td', ['Sum', String(sum), ...names.slice(1).map(() => '')], classes));
   table.append(head, body, foot);
@@ -348,7 +380,21 @@ function renderRestPart(title, rest, indices) {
   return section;
 }
 
+// Returns the message that names the rows the core left out, or '' when it left none out.
+function skippedText(skipped) {
+  if (!skipped || !skipped.length) return '';
+  const lines = skipped.map((row) => `line ${row.line} (${row.reason})`);
+  return `${plural(skipped.length, 'row', 'rows')} left out, not bundled: ${lines.join(', ')}.`;
+}
+
 function renderResult(result) {
+  const names = columnNames(result);
+  const column = Number($('column').value) - 1;
+  page.result = { names, amountColumn: page.kind === 'table' && column < names.length ? column : 0 };
+  $('skipped').textContent = skippedText(result.skipped);
+  const skippedLines = new Set((result.skipped || []).map((row) => String(row.line)));
+  document.querySelectorAll('#preview tbody tr').forEach((tr) =>
+    tr.classList.toggle('skipped', skippedLines.has(tr.dataset.line)));
   const count = result.bundles.reduce((n, b) => n + b.positions.length, 0) +
                 result.rest.positions.length;
   $('summary').textContent = `Goal ${result.goal}: ${plural(count, 'receipt', 'receipts')}, ` +
@@ -378,7 +424,8 @@ async function exportCsv() {
     return;
   }
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([answer.output], { type: 'text/csv' }));
+  // The bytes as the core wrote them: in the input's encoding, which may not be UTF-8.
+  link.href = URL.createObjectURL(new Blob([answer.bytes], { type: 'text/csv' }));
   link.download = page.source.name.replace(/\.[^.]*$/, '') + '-bundles.csv';
   document.body.append(link);
   link.click();
@@ -435,13 +482,12 @@ function wire() {
 
 // Returns a Promise of the command line's JSON text for the file's bytes with the options
 // {goal, multiple, joinOverGoal, strategy, csv, name}; rejects with the command line's message,
-// its exit status in error.status. A workbook, and a name ending in .tsv, are read as their CSV.
+// its exit status in error.status. A workbook is read as its first sheet in CSV.
 async function bundle(data, options) {
   let bytes = data instanceof Uint8Array ? data : new Uint8Array(data);
   const csv = options.csv !== undefined && options.csv !== null;
   const name = fileName(options.name || (csv ? 'receipts.csv' : 'receipts.txt'));
   if (isWorkbook(bytes)) bytes = await workbookToCsv(bytes);
-  else if (kTabSeparatedNames.test(name)) bytes = tabsToCsv(bytes);
   const answer = await client.run(argumentsFor(options, 'json', name), name, bytes);
   if (answer.status === 0) return answer.output;
   const error = new Error(answer.error.trim().replace(kProgramPrefix, ''));

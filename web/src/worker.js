@@ -38,9 +38,10 @@ function place(bytes) {
   return address;
 }
 
-function outputText() {
+// Returns a copy of what the last call wrote on standard output, as bytes.
+function outputBytes() {
   const start = core._rbOutput();
-  return new TextDecoder().decode(core.HEAPU8.subarray(start, start + core._rbOutputSize()));
+  return core.HEAPU8.slice(start, start + core._rbOutputSize());
 }
 
 function answer(request) {
@@ -55,18 +56,22 @@ function answer(request) {
     addresses.push(dataAt);
     if (request.op === 'table') {
       core._rbTable(nameAt, dataAt, data.length);
-      postMessage({ type: 'done', id: request.id, table: JSON.parse(outputText()) });
+      const table = JSON.parse(new TextDecoder().decode(outputBytes()));
+      postMessage({ type: 'done', id: request.id, table });
       return;
     }
     const packed = encoder.encode(request.args.map((a) => a + '\0').join(''));
     const argsAt = place(packed);
     addresses.push(argsAt);
     const status = core._rbRun(argsAt, packed.length, nameAt, dataAt, data.length);
+    // The JSON is UTF-8; a CSV copy is in the input's encoding, so its bytes go along as they are.
+    const bytes = outputBytes();
     postMessage({
       type: 'done',
       id: request.id,
       status,
-      output: outputText(),
+      output: new TextDecoder().decode(bytes),
+      bytes,
       error: core.UTF8ToString(core._rbError()),
     });
   } catch (error) {

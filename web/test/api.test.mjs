@@ -7,7 +7,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startBrowser, runNative } from './browser.mjs';
-import { amounts, fixture, seeded, workbook, workbookCsv, workbookRows } from './fixtures.mjs';
+import { amounts, exportFixture, fixture, seeded, workbook, workbookCsv, workbookRows } from './fixtures.mjs';
 
 const kStrategies = ['least-excess', 'most-bundles'];
 let browser;
@@ -106,12 +106,19 @@ test('a workbook gives the JSON of the same table as CSV', async () => {
   }
 });
 
-test('a .tsv file gives the JSON of the same table as CSV', async () => {
-  for (const strategy of kStrategies) {
-    const options = { goal: 2000, csv: 'amount', strategy };
-    const [answer] = await pageAnswers([{ name: 'export.tsv', bytes: fixture('export.tsv'), options }]);
-    assert.equal(answer.json, native('export.csv', fixture('export.csv'), options).stdout, strategy);
-  }
+test('the exports as spreadsheets and statements write them give the command line JSON', async () => {
+  const runs = [
+    ['export.tsv', { goal: 2000, csv: 'amount' }, fixture],
+    ['export_utf8_bom.csv', { goal: 3000, csv: '金額' }, exportFixture],
+    ['export_cp932.csv', { goal: 3000, csv: 3 }, exportFixture],
+    ['export.tsv', { goal: 2500, csv: '金額' }, exportFixture],
+    ['unicode_text.txt', { goal: 3000, csv: 3 }, exportFixture],
+    ['card_statement.csv', { goal: 3000, csv: '利用金額' }, exportFixture],
+    ['card_statement.csv', { goal: 1000, csv: 3, multiple: true }, exportFixture],
+  ];
+  const cases = runs.flatMap(([name, options, read]) =>
+    kStrategies.map((strategy) => ({ name, bytes: read(name), options: { ...options, strategy } })));
+  await assertSameAsNative(cases);
 });
 
 test('100 random lists give the command line JSON, both strategies', async () => {

@@ -42,14 +42,16 @@ export async function startBrowser() {
   return { browser, open };
 }
 
-// Returns what the native command line writes for the arguments on the file: {status, stdout, stderr}.
+// Returns what the native command line writes for the arguments on the file: {status, stdout,
+// stderr}, and raw, standard output's bytes.
 export function runNative(args, input) {
   try {
-    const stdout = execFileSync(executable, args, { input, stdio: ['pipe', 'pipe', 'pipe'] });
-    return { status: 0, stdout: stdout.toString(), stderr: '' };
+    const raw = execFileSync(executable, args, { input, stdio: ['pipe', 'pipe', 'pipe'] });
+    return { status: 0, stdout: raw.toString(), raw, stderr: '' };
   } catch (error) {
     if (error.status === null || error.status === undefined) throw error;
-    return { status: error.status, stdout: error.stdout.toString(), stderr: error.stderr.toString() };
+    return { status: error.status, stdout: error.stdout.toString(), raw: error.stdout,
+             stderr: error.stderr.toString() };
   }
 }
 

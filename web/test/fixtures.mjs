@@ -6,6 +6,12 @@ import { zipSync, strToU8 } from 'fflate';
 import { root } from './browser.mjs';
 
 export const fixtureFolder = join(root, 'web', 'test', 'fixtures');
+// The exports as spreadsheets and card statements write them, shared with the reader's tests.
+export const exportFolder = join(root, 'tests', 'receipts', 'fixtures');
+
+export function exportFixture(name) {
+  return new Uint8Array(readFileSync(join(exportFolder, name)));
+}
 
 // Returns every fixture file as {name, bytes}.
 export function fixtureFiles() {
@@ -86,10 +92,16 @@ export function amounts(random, n, low, high, step = 1) {
   return Array.from({ length: n }, () => low + step * Math.floor(random() * count));
 }
 
-// A list on which least excess runs far longer than any test waits: many refunds of different
-// amounts leave the search to the enumeration.
-export function endlessList() {
-  const refunds = Array.from({ length: 24 }, (_, i) => -(101 + 2 * i * i));
-  const random = seeded(7);
-  return [...refunds, ...amounts(random, 40, 200, 20000, 2)].join('\n') + '\n';
+// Returns a list on which least excess searches for seconds natively and longer on the page,
+// and its goal: 1000 amounts up to five million, every tenth a refund, and half their total.
+export function longList() {
+  const list = [];
+  let x = 12345n;
+  for (let k = 1; k <= 1000; ++k) {
+    x = (x * 1103515245n + 12345n) % 2147483648n;
+    const amount = Number(x % 5000000n) + 1;
+    list.push(k % 10 === 0 ? -amount : amount);
+  }
+  const total = list.reduce((a, b) => a + b, 0);
+  return { text: list.join('\n') + '\n', goal: Math.floor(total / 2) + 1 };
 }

@@ -7,7 +7,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startBrowser, runNative, screenshotPath } from './browser.mjs';
-import { endlessList, fixture, fixtureFiles, fixtureFolder, workbook, workbookCsv,
+import { exportFixture, fixture, fixtureFiles, fixtureFolder, longList, workbook, workbookCsv,
          workbookRows } from './fixtures.mjs';
 
 const kDesktop = { width: 1280, height: 900 };
@@ -59,12 +59,15 @@ async function bundle(page, goal, { strategy = 'least-excess', multiple = false 
     !document.getElementById('results').hidden || document.getElementById('error').textContent);
 }
 
-function nativeText(name, bytes, args) {
+// Returns what the native command line writes for the arguments on the bytes, saved under the
+// name: its standard output as text, or as bytes with raw set.
+function nativeText(name, bytes, args, raw = false) {
   writeFileSync(join(folder, name), bytes);
-  return runNative([...args, join(folder, name)]).stdout;
+  const answer = runNative([...args, join(folder, name)]);
+  return raw ? answer.raw : answer.stdout;
 }
 
-// Returns the positions of the receipts in each bundle shown, as the page lists them.
+// Returns the file lines of the receipts in each bundle shown, as the page lists them.
 function shownBundles(page) {
   return page.$$eval('#bundles .bundle', (sections) => sections.map((section) =>
     Array.from(section.querySelectorAll('tbody tr'), (row) => Number(row.cells[0].textContent))));
@@ -74,7 +77,7 @@ test('each fixture dropped is shown with its amount column and bundled as the co
   const page = await open();
   const expectations = {
     'export.csv': { column: '3', goal: 2000 },
-    'export.tsv': { column: '3', goal: 2000, same: 'export.csv' },
+    'export.tsv': { column: '3', goal: 2000 },
     'expenses.csv': { column: '3', goal: 3000 },
     'receipts.txt': { goal: 100 },
     'stack.txt': { goal: 1000 },
@@ -93,14 +96,112 @@ test('each fixture dropped is shown with its amount column and bundled as the co
     }
     await bundle(page, expected.goal);
     const input = expected.csv ? new TextEncoder().encode(expected.csv)
-                               : expected.same ? fixture(expected.same) : bytes;
+                               : bytes;
     const csvArgs = expected.column ? ['--csv', expected.column] : [];
     const json = JSON.parse(nativeText(name, input, ['--goal', String(expected.goal),
                                                      '--format', 'json', ...csvArgs]));
     const text = nativeText(name, input, ['--goal', String(expected.goal), ...csvArgs]);
     assert.equal(await page.textContent('#summary'), text.split('\n')[0], name);
-    assert.deepEqual(await shownBundles(page), json.bundles.map((b) => b.positions), name);
+    assert.deepEqual(await shownBundles(page), json.bundles.map((b) => b.lines), name);
   }
+});
+
+// Returns the preview's header names and its rows of cells, without the line column.
+async function previewTable(page) {
+  const header = await page.$$eval('#preview thead th', (cells) =>
+    cells.slice(1).map((c) => c.textContent));
+  const rows = await page.$$eval('#preview tbody tr:not(.before-header)', (rows) =>
+    rows.map((row) => Array.from(row.cells, (c) => c.textContent)));
+  return { header, rows };
+}
+
+// Returns the rows of each bundle shown and of the rest: the line, then the cells as shown.
+function shownRows(page, selector) {
+  return page.$$eval(selector, (sections) => sections.map((section) =>
+    Array.from(section.querySelectorAll('tbody tr'), (row) =>
+      Array.from(row.cells, (c) => c.textContent))));
+}
+
+// Returns the cell as the page shows it: in a CP932 file a `\` before an amount is the yen sign.
+const asShown = (text, cp932) => (cp932 ? text.replace(/^\\(?=\d)/, '¥') : text);
+
+// The line, the amount cell first, then the row's other cells, as the result tables show them.
+function expectedRows(part, amountName, cp932) {
+  return part.lines.map((line, i) => {
+    const row = part.rows[i];
+    return [String(line), row[amountName],
+            ...Object.entries(row).filter(([key]) => key !== amountName).map(([, v]) => v)]
+      .map((text) => asShown(text, cp932));
+  });
+}
+
+test('exports in UTF-8, CP932, UTF-16 and TSV are decoded by the core, shown and bundled as the command line does', async () => {
+  const page = await open();
+  const cases = [
+    { name: 'export_utf8_bom.csv', goal: 3000 },
+    { name: 'export_cp932.csv', goal: 3000, cp932: true },
+    { name: 'export.tsv', goal: 3000 },
+    { name: 'unicode_text.txt', goal: 3000 },
+    { name: 'card_statement.csv', goal: 3000, before: 3, cp932: true },
+  ];
+  for (const { name, goal, before = 0, cp932 = false } of cases) {
+    const bytes = exportFixture(name);
+    await drop(page, name, bytes);
+    assert.equal(await page.inputValue('#read-as'), 'table', name);
+    const column = await page.inputValue('#column');
+    const json = JSON.parse(nativeText(name, bytes, ['--goal', String(goal), '--format', 'json',
+                                                     '--csv', column]));
+    // The column the core reads is the one its header calls an amount.
+    const receipts = [...json.bundles.flatMap((b) => b.rows), ...json.rest.rows];
+    const names = Object.keys(receipts[0]);
+    assert.match(names[Number(column) - 1], /金額/, name);
+    // The table as decoded: the header's names and the receipts' cells, in Japanese.
+    const { header, rows } = await previewTable(page);
+    assert.deepEqual(header, names, name);
+    const lines = [...json.bundles.flatMap((b) => b.lines), ...json.rest.lines];
+    for (const [i, line] of lines.entries()) {
+      const shown = rows.find((row) => row[0] === String(line));
+      assert.deepEqual(shown.slice(1), Object.values(receipts[i]).map((t) => asShown(t, cp932)),
+                       `${name} line ${line}`);
+    }
+    assert.equal(await page.$$eval('#preview tr.before-header', (r) => r.length), before, name);
+    // CP932 writes ¥ with the byte of `\`: the page shows it as the spreadsheet does.
+    if (name === 'export_cp932.csv') assert.equal(rows[0][3], '¥1,200');
+    await bundle(page, goal);
+    assert.equal(await page.textContent('#error'), '', name);
+    const amountName = names[Number(column) - 1];
+    assert.deepEqual(await shownRows(page, '#bundles .bundle'),
+                     json.bundles.map((b) => expectedRows(b, amountName, cp932)), name);
+    const rest = (await shownRows(page, '#rest .rest')).flat();
+    assert.deepEqual(rest, expectedRows(json.rest, amountName, cp932), name);
+    assert.equal(await page.textContent('#skipped'), json.skipped.length
+      ? `${json.skipped.length === 1 ? '1 row' : json.skipped.length + ' rows'} left out, not bundled: ` +
+        json.skipped.map((s) => `line ${s.line} (${s.reason})`).join(', ') + '.'
+      : '', name);
+    await page.screenshot({ path: screenshotPath(`${name.replace(/\W/g, '-')}.png`), fullPage: true });
+  }
+});
+
+test('the rows the core leaves out are named with their lines, and shown struck out in the table', async () => {
+  const page = await open();
+  const statement = exportFixture('card_statement.csv');
+  await drop(page, 'card.csv', statement);
+  await bundle(page, 3000);
+  const json = JSON.parse(nativeText('card.csv', statement,
+                                     ['--goal', '3000', '--format', 'json', '--csv', '3']));
+  assert.deepEqual(json.skipped, [{ line: 10, reason: 'total row left out' }]);
+  assert.equal(await page.textContent('#skipped'), '1 row left out, not bundled: line 10 (total row left out).');
+  assert.deepEqual(await page.$$eval('#preview tr.skipped', (rows) => rows.map((r) => r.dataset.line)), ['10']);
+  // An empty amount and a total row, in a table typed by hand.
+  await page.fill('#paste', 'shop,amount\nA,500\nB,\nC,700\nTotal,1200\n');
+  await page.click('#use-paste');
+  await page.waitForFunction(() => document.getElementById('column').value === '2');
+  await bundle(page, 1000);
+  const pasted = JSON.parse(nativeText('pasted.csv', new TextEncoder().encode('shop,amount\nA,500\nB,\nC,700\nTotal,1200\n'),
+                                       ['--goal', '1000', '--format', 'json', '--csv', '2']));
+  assert.equal(pasted.skipped.length, 2);
+  assert.equal(await page.textContent('#skipped'), '2 rows left out, not bundled: ' +
+               pasted.skipped.map((s) => `line ${s.line} (${s.reason})`).join(', ') + '.');
 });
 
 test('a column picked by hand is the one bundled, and the bundles show the rows\' own cells', async () => {
@@ -113,15 +214,15 @@ test('a column picked by hand is the one bundled, and the bundles show the rows\
   const json = JSON.parse(nativeText('expenses.csv', fixture('expenses.csv'),
                                      ['--goal', '5', '--format', 'json', '--csv', '4',
                                       '--strategy', 'most-bundles']));
-  assert.deepEqual(await shownBundles(page), json.bundles.map((b) => b.positions));
+  assert.deepEqual(await shownBundles(page), json.bundles.map((b) => b.lines));
   assert.equal(await page.textContent('#bound'),
                `Most bundles: no plan makes more than ${json.upper_bound}; ` +
                (json.proven_optimal ? 'this plan is proven the most' : 'not proven the most'));
-  // Position 6 is the row of stamps, 10 of them: the row's memo and price stand beside it.
-  const rowsOfSix = await page.$$eval('#results tbody tr', (rows) =>
-    rows.filter((row) => row.cells[0].textContent === '6').map((row) =>
+  // Line 9 is the row of stamps, 10 of them: the row's memo and price stand beside it.
+  const rowsOfNine = await page.$$eval('#results tbody tr', (rows) =>
+    rows.filter((row) => row.cells[0].textContent === '9').map((row) =>
       Array.from(row.cells, (c) => c.textContent)));
-  assert.deepEqual(rowsOfSix, [['6', '10', '6', 'stamps', '840']]);
+  assert.deepEqual(rowsOfNine, [['9', '10', '6', 'stamps', '840']]);
 });
 
 test('a pasted table and a pasted list are read as such', async () => {
@@ -141,7 +242,7 @@ test('a pasted table and a pasted list are read as such', async () => {
   assert.equal(await page.textContent('#summary'), 'Goal 2000: 2 receipts, total 2000, 1 bundle');
   assert.deepEqual(await page.$$eval('#bundles tbody tr', (rows) =>
     rows.map((row) => Array.from(row.cells, (c) => c.textContent))),
-    [['1', '1,200', '12-01', 'Shop, Inc.'], ['2', '800', '12-02', 'a "b"']]);
+    [['2', '1,200', '12-01', 'Shop, Inc.'], ['3', '800', '12-02', 'a "b"']]);
   await page.fill('#paste', '30\n50\n70\n40');
   await page.click('#use-paste');
   await page.waitForFunction(() => document.getElementById('read-as').value === 'list');
@@ -151,47 +252,66 @@ test('a pasted table and a pasted list are read as such', async () => {
 
 test('Cancel ends a long run, shown after half a second, and the page bundles again', async () => {
   const page = await open();
-  await page.fill('#paste', endlessList());
+  const long = longList();
+  await page.fill('#paste', long.text);
   await page.click('#use-paste');
-  await page.fill('#goal', '100001');
+  await page.fill('#goal', String(long.goal));
   const pressed = Date.now();
   await page.click('#run');
   await page.waitForSelector('#progress:not([hidden])');
   assert.ok(Date.now() - pressed >= 450, 'the progress showed before half a second');
   await page.waitForFunction(() => document.getElementById('progress-detail').textContent.includes(':'));
   assert.match(await page.textContent('.progress-text'),
-               /Bundling… \d+\.\d s: search 1 \(Add\), 64 receipts, start \d+$/);
+               /Bundling… \d+\.\d s: search 1 \(\w+\), 1000 receipts/);
   assert.ok(await page.isDisabled('#run'));
   assert.equal(await page.evaluate(() => document.activeElement.id), 'cancel');
   await page.keyboard.press('Enter');
   await page.waitForSelector('#progress', { state: 'hidden' });
   assert.match(await page.textContent('#error'), /^Cancelled\./);
-  assert.equal(await page.$$eval('#preview tbody tr', (rows) => rows.length) > 60, true);
+  assert.equal(await page.$$eval('#preview tbody tr', (rows) => rows.length) >= 1000, true);
   await page.fill('#paste', '30,50,70,40');
   await page.click('#use-paste');
   await bundle(page, 100);
   assert.equal(await page.textContent('#summary'), 'Goal 100: 4 receipts, total 190, 1 bundle');
 });
 
-test('the export is the command line CSV, and it reads back', async () => {
-  const page = await open();
-  await drop(page, 'export.csv', fixture('export.csv'));
-  await bundle(page, 2000, { strategy: 'most-bundles' });
+// Returns the bytes of the file that Export CSV saves, with its suggested name.
+async function exported(page) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export')]);
-  assert.equal(download.suggestedFilename(), 'export-bundles.csv');
-  const exported = readFileSync(await download.path(), 'utf8');
-  assert.equal(exported, nativeText('export.csv', fixture('export.csv'),
-                                    ['--goal', '2000', '--format', 'csv', '--csv', '3',
-                                     '--strategy', 'most-bundles']));
-  // Read back: the bundle column gives the bundles shown.
-  const [header, ...rows] = exported.trim().split('\n').map((line) => line.split(','));
-  const bundleColumn = header.indexOf('bundle');
-  const byBundle = [];
-  for (const row of rows) {
-    const number = Number(row[bundleColumn]);
-    if (number > 0) (byBundle[number - 1] ||= []).push(Number(row[0]));
+  return { name: download.suggestedFilename(), bytes: readFileSync(await download.path()) };
+}
+
+test('the export is the command line CSV in the input\'s encoding, and it reads back to the same receipts', async () => {
+  const page = await open();
+  const cases = [
+    { name: 'export.csv', bytes: fixture('export.csv'), goal: 2000 },
+    { name: 'export_cp932.csv', bytes: exportFixture('export_cp932.csv'), goal: 3000 },
+    { name: 'unicode_text.txt', bytes: exportFixture('unicode_text.txt'), goal: 3000 },
+    { name: 'card_statement.csv', bytes: exportFixture('card_statement.csv'), goal: 3000 },
+  ];
+  for (const { name, bytes, goal } of cases) {
+    await drop(page, name, bytes);
+    const column = await page.inputValue('#column');
+    await bundle(page, goal, { strategy: 'most-bundles' });
+    const shown = await shownBundles(page);
+    const file = await exported(page);
+    assert.equal(file.name, name.replace(/\.[^.]*$/, '') + '-bundles.csv');
+    const args = ['--goal', String(goal), '--csv', column, '--strategy', 'most-bundles'];
+    assert.ok(file.bytes.equals(nativeText(name, bytes, [...args, '--format', 'csv'], true)), name);
+    // Read back through the page: the same table, the bundle column one more.
+    const copyName = `copy-${name}`;
+    await drop(page, copyName, new Uint8Array(file.bytes));
+    assert.equal(await page.inputValue('#column'), column, copyName);
+    const header = (await previewTable(page)).header;
+    assert.equal(header.at(-1), 'bundle', copyName);
+    await bundle(page, goal, { strategy: 'most-bundles' });
+    assert.deepEqual(await shownBundles(page), shown, copyName);
+    const original = JSON.parse(nativeText(name, bytes, [...args, '--format', 'json']));
+    const copy = JSON.parse(nativeText(copyName, file.bytes, [...args, '--format', 'json']));
+    const receipts = (json) => [...json.bundles, json.rest].flatMap((part) =>
+      part.lines.map((line, i) => [line, part.amounts[i]])).sort((a, b) => a[0] - b[0]);
+    assert.deepEqual(receipts(copy), receipts(original), copyName);
   }
-  assert.deepEqual(byBundle, await shownBundles(page));
 });
 
 test('the print view puts each bundle on a page of its own', async () => {
@@ -232,7 +352,8 @@ test('bad input gives one message naming the line and column, and the table stay
   await drop(page, 'many.txt', new TextEncoder().encode('1\n'.repeat(1002)));
   await bundle(page, 10);
   assert.equal(await page.textContent('#error'), 'many.txt: more than 1001 receipts');
-  await drop(page, 'broken.xlsx', new Uint8Array([0x50, 0x4b, 0x03, 0x04, 1, 2, 3]), true);
+  // The first bytes of a real workbook, cut short as a broken download leaves it.
+  await drop(page, 'broken.xlsx', exportFixture('workbook.xlsx'), true);
   assert.match(await page.textContent('#error'), /^broken\.xlsx cannot be read as an Excel workbook/);
   assert.match(await page.textContent('#source'), /^many\.txt/, 'the receipts before it are kept');
   await drop(page, 'open.csv', new TextEncoder().encode('amount\n"12\n'));
@@ -277,12 +398,16 @@ test('the keyboard alone chooses a file, bundles, exports and prints; every cont
 });
 
 test('screenshots at desktop and phone width, nothing wider than the phone', async () => {
+  const files = [['', 'export.csv', fixture('export.csv'), 1000],
+                 ['-statement', 'card_statement.csv', exportFixture('card_statement.csv'), 3000]];
   for (const [name, viewport] of [['desktop', kDesktop], ['phone', kPhone]]) {
-    const page = await open(viewport);
-    await drop(page, 'export.csv', fixture('export.csv'));
-    await bundle(page, 1000, { strategy: 'most-bundles' });
-    await page.screenshot({ path: screenshotPath(`${name}.png`), fullPage: true });
-    const width = await page.evaluate(() => document.documentElement.scrollWidth);
-    assert.ok(width <= viewport.width, `${name}: the page is ${width} px wide`);
+    for (const [suffix, file, bytes, goal] of files) {
+      const page = await open(viewport);
+      await drop(page, file, bytes);
+      await bundle(page, goal, { strategy: 'most-bundles' });
+      await page.screenshot({ path: screenshotPath(`${name}${suffix}.png`), fullPage: true });
+      const width = await page.evaluate(() => document.documentElement.scrollWidth);
+      assert.ok(width <= viewport.width, `${name} ${file}: the page is ${width} px wide`);
+    }
   }
 });
