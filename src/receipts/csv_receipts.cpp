@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -561,19 +562,34 @@ std::string tableWithColumn(const CsvTable& table, std::string_view name,
     return out;
 }
 
+namespace {
+
+// How well a separator splits a table: the rows as wide as the likely header row (a table's rows
+// have one width; a comma inside "1,200" or "Shop, Inc." breaks that), then that width.
+std::pair<size_t, size_t> splitScore(const ParsedRows& parsed) {
+    const std::optional<size_t> header = likelyHeader(parsed.rows);
+    if (!header) return {0, 0};
+    const size_t width = parsed.rows[*header].fields.size();
+    size_t alike = 0;
+    for (const Row& row : parsed.rows)
+        if (!isEmptyRow(row) && row.fields.size() == width) ++alike;
+    return {width > 1 ? alike : 0, width};
+}
+
+}  // namespace
+
 CsvRows splitCsvRows(std::string_view text, std::optional<char> separator) {
     const std::string_view candidates = separator ? std::string_view(&*separator, 1) : kSeparators;
     ParsedRows best;
     char bestSeparator = candidates.front();
-    size_t bestWidth = 0;
+    std::pair<size_t, size_t> bestScore;
     for (const char candidate : candidates) {
         ParsedRows parsed = parseRows(text, candidate);
-        const std::optional<size_t> header = likelyHeader(parsed.rows);
-        const size_t width = header ? parsed.rows[*header].fields.size() : 0;
-        if (candidate != candidates.front() && width <= bestWidth) continue;
+        const std::pair<size_t, size_t> score = splitScore(parsed);
+        if (candidate != candidates.front() && score <= bestScore) continue;
         best = std::move(parsed);
         bestSeparator = candidate;
-        bestWidth = width;
+        bestScore = score;
     }
     CsvRows split;
     split.separator = bestSeparator;
