@@ -9,13 +9,9 @@ wine_run=$2
 linux_exe=${3:-}
 [ -x "$linux_exe" ] || { echo "FAIL: no Linux build given to compare with ('$linux_exe')"; exit 1; }
 
-# 26 receipts, nineteen of them refunds whose partial sums all differ (too many for the fast
-# search, so the literal enumeration runs), all even against an odd goal above half the total
-# (the del method, no exact pass): over a second of searching.
-printf '%s\n' -2 -4 -8 -16 -32 -64 -128 -256 -512 -1024 -2048 -4096 -8192 -16384 -32768 \
-    -65536 -131072 -262144 -524288 700002 700010 700020 700100 700200 701000 702000 \
-    >"$work/long.txt"
-goal=1927379
+# The long search of the dialogue tests: over a second of searching.
+write_long_search "$work/long.txt"
+goal=$long_goal
 "$linux_exe" --goal $goal "$work/long.txt" >"$work/linux.txt" || fail "the Linux build failed"
 
 cd "$work" || exit 1
@@ -24,7 +20,7 @@ type_text "'$wine_run' '$exe' --goal $goal long.txt >shown.txt; echo \"STATUS:\$
 keys Enter
 # Wine takes a few seconds to start a program in a fresh pane.
 patience=300
-wait_for_text "receipt-bundler: search 1 (del), 26 receipts"
+wait_for_text "receipt-bundler: search 1 (del), ${long_count} receipts"
 [ "$(pane | grep -c 'receipt-bundler: search')" = 1 ] || fail "the progress is not one line"
 wait_for_text "STATUS:"
 wait_for_line "STATUS:0"
