@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "child_run.h"
+
 namespace {
 
 constexpr int kReceipts = 1001;
@@ -28,36 +30,6 @@ constexpr int kFiles = 5;    // different random files
 constexpr int kRepeats = 5;  // runs of each file; the median is shown
 constexpr double kTargetSeconds = 0.2;
 constexpr double kTargetMegabytes = 20;
-
-struct ChildRun {
-    double seconds = 0;
-    double megabytes = 0;  // peak resident set
-    int status = -1;
-};
-
-// Runs the program with the arguments, standard output to /dev/null; returns its figures.
-ChildRun runChild(const std::vector<std::string>& command) {
-    std::vector<char*> argv;
-    for (const std::string& word : command)
-        argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ChildRun run;
-    int status = 0;
-    struct rusage usage {};
-    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid) return run;
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 // ---- The baseline: plain bitsets, one bundle after another ----
 
@@ -159,8 +131,9 @@ struct Figures {
     bool allSucceeded = true;
 };
 
-Figures measure(const std::vector<std::string>& files, const std::vector<std::string>& before,
-                const std::vector<std::string>& after) {
+// Returns the figures of the command (before, a file, after) on each file, its output kept in dir.
+Figures measure(const std::filesystem::path& dir, const std::vector<std::string>& files,
+                const std::vector<std::string>& before, const std::vector<std::string>& after) {
     std::vector<double> seconds;
     Figures figures;
     for (const std::string& file : files) {
@@ -168,7 +141,7 @@ Figures measure(const std::vector<std::string>& files, const std::vector<std::st
             std::vector<std::string> command = before;
             if (!file.empty()) command.push_back(file);
             command.insert(command.end(), after.begin(), after.end());
-            const ChildRun run = runChild(command);
+            const ChildRun run = runChild(command, dir);
             figures.allSucceeded = figures.allSucceeded && run.status == 0;
             seconds.push_back(run.seconds);
             figures.peakMegabytes = std::max(figures.peakMegabytes, run.megabytes);
@@ -204,14 +177,14 @@ int main(int argc, char** argv) {
     std::printf(
         "|----------------------------------------------|-----------|-----------|----------|\n");
     const std::string goal = std::to_string(kGoal);
-    const Figures command = measure(files, {program, "--goal", goal}, {});
+    const Figures command = measure(dir, files, {program, "--goal", goal}, {});
     row("receipt-bundler --goal 10000 FILE", command);
-    row("  --format json", measure(files, {program, "--goal", goal, "--format", "json"}, {}));
-    row("  --multiple", measure(files, {program, "--goal", goal, "--multiple"}, {}));
+    row("  --format json", measure(dir, files, {program, "--goal", goal, "--format", "json"}, {}));
+    row("  --multiple", measure(dir, files, {program, "--goal", goal, "--multiple"}, {}));
     row("  --multiple --join-over-goal",
-        measure(files, {program, "--goal", goal, "--multiple", "--join-over-goal"}, {}));
-    row("baseline: plain bitsets per bundle", measure(files, {self, "--baseline"}, {goal}));
-    row("receipt-bundler --version (start-up)", measure({""}, {program, "--version"}, {}));
+        measure(dir, files, {program, "--goal", goal, "--multiple", "--join-over-goal"}, {}));
+    row("baseline: plain bitsets per bundle", measure(dir, files, {self, "--baseline"}, {goal}));
+    row("receipt-bundler --version (start-up)", measure(dir, {""}, {program, "--version"}, {}));
     const bool met = command.allSucceeded && command.worstSeconds < kTargetSeconds &&
                      command.peakMegabytes < kTargetMegabytes;
     std::printf("target for --goal 10000: under %.1f s and %.0f MB: %s\n", kTargetSeconds,

@@ -125,20 +125,10 @@ __attribute__((target("avx2"))) void plainSweepAvx2(std::vector<uint64_t>& a,
 }
 #endif
 
-// Returns the seconds of one sweep of the n amounts over the width the fast search would use
-// without windows: the goal plus the largest amount, in units of the common divisor.
-double timeSweep(const Instance& in) {
-    int64_t unit = 0;
-    for (int32_t j = 1; j <= in.n; ++j)
-        unit = std::gcd(unit, int64_t{in.sorted[j]});
-    const int64_t target = targetOf(in);
-    std::vector<uint64_t> shifts;
-    for (int32_t j = 1; j <= in.n; ++j)
-        shifts.push_back(static_cast<uint64_t>(in.sorted[j] / unit));
-    const uint64_t bits = static_cast<uint64_t>((target + unit - 1) / unit) +
-                          (methodOf(in) == SearchMethod::Add ? shifts.back() : 0) + 1;
-    std::vector<uint64_t> a((bits + 63) / 64, 0), b(a.size(), 0);
-    a[0] = 1;
+// Returns the best of three seconds of one plain out-of-place sweep of the shifts over a bitset
+// of this many words, from the sum 0 alone.
+double timePlainSweep(const std::vector<uint64_t>& shifts, size_t words) {
+    std::vector<uint64_t> a(words, 0), b(words, 0);
     auto sweep = plainSweepGeneric;
 #if defined(__x86_64__) && defined(__GNUC__)
     if (__builtin_cpu_supports("avx2")) sweep = plainSweepAvx2;
@@ -151,6 +141,21 @@ double timeSweep(const Instance& in) {
     // Keeps the sweep from being optimised away.
     std::printf("%s", (shifts.size() % 2 == 0 ? a : b)[a.size() / 2] == 42 ? " " : "");
     return seconds;
+}
+
+// Returns the seconds of one sweep of the n amounts over the width the fast search would use
+// without windows: the goal plus the largest amount, in units of the common divisor.
+double timeSweep(const Instance& in) {
+    int64_t unit = 0;
+    for (int32_t j = 1; j <= in.n; ++j)
+        unit = std::gcd(unit, int64_t{in.sorted[j]});
+    const int64_t target = targetOf(in);
+    std::vector<uint64_t> shifts;
+    for (int32_t j = 1; j <= in.n; ++j)
+        shifts.push_back(static_cast<uint64_t>(in.sorted[j] / unit));
+    const uint64_t bits = static_cast<uint64_t>((target + unit - 1) / unit) +
+                          (methodOf(in) == SearchMethod::Add ? shifts.back() : 0) + 1;
+    return timePlainSweep(shifts, (bits + 63) / 64);
 }
 
 // ---- The rows ----
@@ -274,18 +279,7 @@ double timeMagnitudeSweep(const RefundInstance& in) {
         width += static_cast<int64_t>(shifts.back());
     }
     if (width > (int64_t{1} << 34)) return -1;
-    std::vector<uint64_t> a(static_cast<size_t>(width / 64 + 1), 0), b(a.size(), 0);
-    auto sweep = plainSweepGeneric;
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (__builtin_cpu_supports("avx2")) sweep = plainSweepAvx2;
-#endif
-    const double seconds = bestOf(3, [&] {
-        std::fill(a.begin(), a.end(), 0);
-        a[0] = 1;
-        sweep(a, b, shifts);
-    });
-    std::printf("%s", (shifts.size() % 2 == 0 ? a : b)[a.size() / 2] == 42 ? " " : "");
-    return seconds;
+    return timePlainSweep(shifts, static_cast<size_t>(width / 64 + 1));
 }
 
 // Returns the seconds of the simple method for few candidates: every subset sum of each half,

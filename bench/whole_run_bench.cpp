@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "child_run.h"
+
 namespace {
 
 constexpr int kReceipts = 1001;
@@ -34,57 +36,6 @@ constexpr double kHugeSecondsPerCalculation = 2;
 constexpr double kHugeMegabytes = 512;
 constexpr rlim_t kLimitedAddressSpace = rlim_t{400} << 20;
 constexpr int kExitMemoryShortfall = 3;
-
-struct ChildRun {
-    double seconds = 0;
-    double megabytes = 0;    // peak resident set
-    int status = -1;         // exit status, -1 when it did not exit
-    size_t outputBytes = 0;  // what it wrote on standard output
-    std::string firstOutputLine;
-    std::string firstErrorLine;
-};
-
-std::string firstLineOf(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
-// Runs the command with standard output and error to files in dir, under the address-space limit
-// when it is not 0; returns its figures.
-ChildRun runChild(const std::vector<std::string>& command, const std::filesystem::path& dir,
-                  rlim_t addressSpace) {
-    std::vector<char*> argv;
-    for (const std::string& word : command)
-        argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    const std::filesystem::path out = dir / "out.txt";
-    const std::filesystem::path err = dir / "err.txt";
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
-        ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
-        if (addressSpace != 0) {
-            const struct rlimit limit { addressSpace, addressSpace };
-            ::setrlimit(RLIMIT_AS, &limit);
-        }
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ChildRun run;
-    int status = 0;
-    struct rusage usage {};
-    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid) return run;
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.outputBytes = std::filesystem::file_size(out);
-    run.firstOutputLine = firstLineOf(out);
-    run.firstErrorLine = firstLineOf(err);
-    return run;
-}
 
 // ---- The lists, each the same on every run ----
 
