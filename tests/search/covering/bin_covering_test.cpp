@@ -530,7 +530,7 @@ TEST(BinCovering, ExactProgramProvesListsOfNearThirds) {
         const CoveringPlan plan = planMostBundles(amounts, 1'000'000);
         expectSound(plan, amounts, 1'000'000);
         EXPECT_TRUE(plan.provenOptimal);
-        EXPECT_EQ(static_cast<int64_t>(plan.groups.size()), mostTriplesCounted(amounts));
+        EXPECT_EQ(static_cast<int64_t>(plan.bins.size()), mostTriplesCounted(amounts));
     }
 }
 
@@ -554,7 +554,7 @@ TEST(BinCovering, ReceiptsInHundredsReachTheOptimum) {
         const CoveringPlan plan = planMostBundles(amounts, 10000);
         expectSound(plan, amounts, 10000);
         const int64_t optimum = coveringUpperBound(divided, 100);
-        EXPECT_EQ(static_cast<int64_t>(plan.groups.size()), optimum);
+        EXPECT_EQ(static_cast<int64_t>(plan.bins.size()), optimum);
         EXPECT_TRUE(plan.provenOptimal);
     }
 }
