@@ -124,9 +124,10 @@ int64_t fineBound(const Items& items, const Types& types, const ItemPlan& plan,
                                 countOf(plan), kMaxFineBoundTypes, kMaxFineBoundWork));
 }
 
-// The restricted programs whose prices follow the values, by their knots: each starts from the
-// bins of the one before, so the finer ones need few rounds more.
-constexpr size_t kKnotCounts[] = {32, 64, 128};
+// The restricted programs whose prices follow the values, by their spaced knots: each starts
+// from the bins of the one before, so the finer ones need fewer rounds; on a thousand amounts
+// the finest proves about a third of the lists that the one before leaves open.
+constexpr size_t kKnotCounts[] = {32, 64, 128, 192};
 
 // Returns the bound lowered by the program whose prices follow the values, where the exact
 // program has too many types and the plan stays below the bound: on a thousand amounts of
@@ -138,7 +139,8 @@ int64_t knotBound(const Items& items, const Types& types, const ItemPlan& plan,
         !knotProgramFits(types, items.goal, limits.programSteps))
         return bound;
     std::vector<std::vector<int32_t>> seeds = seedsOf(items, types, plan);
-    int64_t stepsLeft = limits.programSteps / 2;
+    // The exact program and its rounding do not run here, so all of their steps are left.
+    int64_t stepsLeft = limits.programSteps;
     for (const size_t knots : kKnotCounts) {
         if (count >= bound || stepsLeft <= 0) break;
         LinearProgram program =
