@@ -124,6 +124,34 @@ int64_t fineBound(const Items& items, const Types& types, const ItemPlan& plan,
                                 countOf(plan), kMaxFineBoundTypes, kMaxFineBoundWork));
 }
 
+// The restricted programs whose prices follow the values, by their spaced knots: each starts
+// from the bins of the one before, so the finer ones need fewer rounds; on a thousand amounts
+// the finest proves about a third of the lists that the one before leaves open.
+constexpr size_t kKnotCounts[] = {32, 64, 128, 192};
+
+// Returns the bound lowered by the program whose prices follow the values, where the exact
+// program has too many types and the plan stays below the bound: on a thousand amounts of
+// nearly all distinct values, the rounded types leave the bound a bin or two above it.
+int64_t knotBound(const Items& items, const Types& types, const ItemPlan& plan,
+                  const CoveringLimits& limits, int64_t bound) {
+    const int64_t count = countOf(plan);
+    if (count >= bound || linearProgramFits(types, items.goal, limits.programSteps) ||
+        !knotProgramFits(types, items.goal, limits.programSteps))
+        return bound;
+    std::vector<std::vector<int32_t>> seeds = seedsOf(items, types, plan);
+    // The exact program and its rounding do not run here, so all of their steps are left.
+    int64_t stepsLeft = limits.programSteps;
+    for (const size_t knots : kKnotCounts) {
+        if (count >= bound || stepsLeft <= 0) break;
+        LinearProgram program =
+            solveKnotProgram(types, items.goal, seeds, count, stepsLeft, knots);
+        stepsLeft -= program.steps;
+        bound = std::min(bound, std::max(program.bound, count));
+        seeds = std::move(program.patterns);
+    }
+    return bound;
+}
+
 // Grows the plan one bin at a time by rebalancing, while it stays below the bound: it finds
 // plans that the constructions miss, at a fraction of the cost of the exact search.
 void growByRebalancing(const Items& items, const CoveringLimits& limits, int64_t bound,
@@ -231,6 +259,7 @@ ItemOutcome planItems(const Items& items, const CoveringLimits& limits) {
     growByRebalancing(items, limits, out.bound, best);
     growByChains(items, limits, out.bound, best);
     out.bound = std::max(fineBound(items, types, best, limits, out.bound), countOf(best));
+    out.bound = knotBound(items, types, best, limits, out.bound);
     if (countOf(best) < out.bound) improveByPools(items, best, out.bound, limits.poolSteps);
     out.proven = addBinsByExactSearch(items, types, limits, out.bound, best);
     const bool excessProven = lowerExcess(items, types, limits, best);

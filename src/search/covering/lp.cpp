@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <utility>
 
 namespace covering {
@@ -57,28 +58,64 @@ int64_t roundedUnit(int64_t goal) {
     return unit;
 }
 
-// Returns the least total price of a bin reaching the goal with the values as rounded, and that
-// bin as counts per type.
-std::pair<double, std::vector<int32_t>> cheapestBin(const Types& types, int64_t goal,
-                                                    const std::vector<Unit>& units,
-                                                    const std::vector<double>& price,
-                                                    Rounding rounding) {
-    const auto weightOf = [&](const Unit& unit) {
-        const int64_t v = types.value[unit.type];
-        return (rounding.up ? ceilDiv(v, rounding.unit) : v / rounding.unit) * unit.times;
-    };
-    goal = ceilDiv(goal, rounding.unit);
-    const size_t sums = static_cast<size_t>(goal) + 1;
-    const size_t stride = (sums + 63) / 64;
-    std::vector<double> cost(sums, kInfinity);
+// The bins of one knapsack: the cheapest, and the cheapest that closed the goal with each of the
+// last units that lowered its cost before (dearer, but often paying as well).
+struct KnapsackBins {
+    double cost = kInfinity;
+    std::vector<int32_t> bin;
+    std::vector<std::vector<int32_t>> runnersUp;
+};
+
+// The runners-up that one knapsack hands out at most: entering several paying bins per table
+// saves most of the tables where the program has many rows.
+constexpr size_t kRunnersUp = 8;
+
+// The table of a knapsack over the sums up to the goal (rounded), kept to walk back to its bins.
+struct KnapsackTable {
+    const Types& types;
+    const std::vector<Unit>& units;
+    Rounding rounding;
+    int64_t goal;  // rounded
+    size_t stride;
     // took: the unit lowered the cost of a sum below the goal; capFrom: the sum from which the
     // unit last lowered the cost of the goal itself, or -1.
-    std::vector<uint64_t> took(units.size() * stride, 0);
-    std::vector<int64_t> capFrom(units.size(), -1);
+    std::vector<uint64_t> took;
+    std::vector<int64_t> capFrom;
+
+    int64_t weightOf(const Unit& unit) const {
+        const int64_t v = types.value[unit.type];
+        return (rounding.up ? ceilDiv(v, rounding.unit) : v / rounding.unit) * unit.times;
+    }
+
+    // Returns the bin that unit u closed: u and, walking back over the units before it, each
+    // that lowered the cost of the sum the walk stands on.
+    std::vector<int32_t> binClosedBy(size_t u) const {
+        std::vector<int32_t> bin(types.value.size(), 0);
+        bin[units[u].type] += units[u].times;
+        int64_t s = capFrom[u];
+        for (size_t v = u; v-- > 0 && s > 0;) {
+            if (!((took[v * stride + static_cast<size_t>(s) / 64] >> (s % 64)) & 1)) continue;
+            s -= weightOf(units[v]);
+            bin[units[v].type] += units[v].times;
+        }
+        return bin;
+    }
+};
+
+// Returns the least total price of a bin reaching the goal with the values as rounded, that bin
+// as counts per type, and runners-up.
+KnapsackBins cheapestBins(const Types& types, int64_t goal, const std::vector<Unit>& units,
+                          const std::vector<double>& price, Rounding rounding) {
+    goal = ceilDiv(goal, rounding.unit);
+    const size_t sums = static_cast<size_t>(goal) + 1;
+    KnapsackTable table{types, units, rounding, goal, (sums + 63) / 64, {}, {}};
+    table.took.assign(units.size() * table.stride, 0);
+    table.capFrom.assign(units.size(), -1);
+    std::vector<double> cost(sums, kInfinity);
     cost[0] = 0;
     int64_t top = 0;
     for (size_t u = 0; u < units.size(); ++u) {
-        const int64_t w = weightOf(units[u]);
+        const int64_t w = table.weightOf(units[u]);
         if (w == 0) continue;
         const double p = price[units[u].type] * units[u].times;
         for (int64_t s = std::min(top, goal - 1); s >= 0; --s) {
@@ -87,26 +124,27 @@ std::pair<double, std::vector<int32_t>> cheapestBin(const Types& types, int64_t 
             if (c >= cost[static_cast<size_t>(to)]) continue;
             cost[static_cast<size_t>(to)] = c;
             if (to == goal)
-                capFrom[u] = s;
+                table.capFrom[u] = s;
             else
-                took[u * stride + static_cast<size_t>(to) / 64] |= uint64_t{1} << (to % 64);
+                table.took[u * table.stride + static_cast<size_t>(to) / 64] |= uint64_t{1}
+                                                                              << (to % 64);
         }
         top = std::min(goal, top + w);
     }
-    std::vector<int32_t> bin(types.value.size(), 0);
-    if (cost[static_cast<size_t>(goal)] >= kInfinity) return {kInfinity, bin};
-    int64_t s = goal;
-    for (size_t u = units.size(); u-- > 0 && s > 0;) {
-        if (s == goal) {
-            if (capFrom[u] < 0) continue;
-            s = capFrom[u];
-        } else {
-            if (!((took[u * stride + static_cast<size_t>(s) / 64] >> (s % 64)) & 1)) continue;
-            s -= weightOf(units[u]);
-        }
-        bin[units[u].type] += units[u].times;
+    KnapsackBins out;
+    out.bin.assign(types.value.size(), 0);
+    if (cost[static_cast<size_t>(goal)] >= kInfinity) return out;
+    out.cost = cost[static_cast<size_t>(goal)];
+    bool first = true;
+    for (size_t u = units.size(); u-- > 0 && out.runnersUp.size() < kRunnersUp;) {
+        if (table.capFrom[u] < 0) continue;
+        if (first)
+            out.bin = table.binClosedBy(u);
+        else
+            out.runnersUp.push_back(table.binClosedBy(u));
+        first = false;
     }
-    return {cost[static_cast<size_t>(goal)], bin};
+    return out;
 }
 
 // Returns whether the bin's true values reach the goal.
@@ -133,26 +171,116 @@ void makeMinimal(const Types& types, int64_t goal, std::vector<int32_t>& bin) {
 // The restricted program: the revised simplex method over the bins found so far
 // =================================================================================================
 
-// max sum x_p subject to sum_p a_tp x_p + slack_t = count_t, with an explicit basis inverse.
+// The rows of the restricted program and how each type's items count in them: one row per type
+// for the exact program; one row per knot where the prices follow the values (see
+// solveKnotProgram), each type's items shared between the two knots around its value.
+struct Rows {
+    struct Share {
+        size_t row;
+        double weight;
+    };
+    size_t count = 0;
+    std::vector<std::vector<Share>> of;  // per type
+};
+
+Rows exactRows(const Types& types) {
+    Rows rows;
+    rows.count = types.value.size();
+    for (size_t t = 0; t < rows.count; ++t)
+        rows.of.push_back({{t, 1.0}});
+    return rows;
+}
+
+// Returns the values of the knots, largest first: those of every (types / knots)-th type, the
+// largest and the smallest among them, and each one's complement to the goal within their
+// range, since a bin of two items pairs a value with its complement.
+std::vector<double> knotValues(const Types& types, int64_t goal, size_t knots) {
+    const size_t m = types.value.size();
+    const int64_t largest = types.value.front(), smallest = types.value.back();
+    std::vector<int64_t> at;
+    for (size_t k = 0; k < knots; ++k) {
+        const int64_t v = types.value[k * (m - 1) / std::max<size_t>(1, knots - 1)];
+        at.push_back(v);
+        if (goal - v > smallest && goal - v < largest) at.push_back(goal - v);
+    }
+    std::sort(at.begin(), at.end(), std::greater<>());
+    at.erase(std::unique(at.begin(), at.end()), at.end());
+    return std::vector<double>(at.begin(), at.end());
+}
+
+// Returns one row per knot; each type is shared in proportion to its distance to the two knots
+// around its value, so that its price is the interpolation of theirs.
+Rows knotRows(const Types& types, int64_t goal, size_t knots) {
+    const std::vector<double> at = knotValues(types, goal, knots);
+    Rows rows;
+    rows.count = at.size();
+    rows.of.resize(types.value.size());
+    size_t k = 0;
+    for (size_t t = 0; t < types.value.size(); ++t) {
+        const double v = static_cast<double>(types.value[t]);
+        while (k + 1 < at.size() && at[k + 1] >= v)
+            ++k;
+        if (at[k] == v || k + 1 == at.size()) {
+            rows.of[t] = {{k, 1.0}};
+            continue;
+        }
+        const double toLow = (at[k] - v) / (at[k] - at[k + 1]);
+        rows.of[t] = {{k, 1 - toLow}, {k + 1, toLow}};
+    }
+    return rows;
+}
+
+// Returns the bin (counts per type) as a column over the rows.
+std::vector<double> columnOf(const Rows& rows, const std::vector<int32_t>& bin) {
+    std::vector<double> column(rows.count, 0.0);
+    for (size_t t = 0; t < bin.size(); ++t)
+        if (bin[t] != 0)
+            for (const Rows::Share& share : rows.of[t])
+                column[share.row] += share.weight * bin[t];
+    return column;
+}
+
+// Returns the price of each type from the prices of the rows.
+std::vector<double> typePrices(const Rows& rows, const std::vector<double>& rowPrice) {
+    std::vector<double> price(rows.of.size(), 0.0);
+    for (size_t t = 0; t < rows.of.size(); ++t)
+        for (const Rows::Share& share : rows.of[t])
+            price[t] += share.weight * rowPrice[share.row];
+    return price;
+}
+
+// Returns how much a bin (counts per type) gains at the prices of the types (above 0: it pays
+// to enter).
+double gainOf(const std::vector<int32_t>& bin, const std::vector<double>& y) {
+    double c = 0;
+    for (size_t t = 0; t < bin.size(); ++t)
+        c += y[t] * bin[t];
+    return 1 - c;
+}
+
+// max sum x_p subject to sum_p a_rp x_p + slack_r = count_r, with an explicit basis inverse.
 struct Master {
     size_t m = 0;
     std::vector<double> count;
-    std::vector<std::vector<int32_t>> columns;
-    std::vector<int64_t> basis;  // the variable of each row: -1 - t for a slack, else a column
+    std::vector<std::vector<double>> columns;
+    std::vector<int64_t> basis;  // the variable of each row: -1 - r for a slack, else a column
     std::vector<double> inverse;
     std::vector<double> solution;
     int64_t steps = 0;
 
-    explicit Master(const Types& types) : m(types.value.size()), inverse(m * m, 0.0) {
-        for (size_t t = 0; t < m; ++t) {
-            count.push_back(types.count[t]);
-            basis.push_back(-1 - static_cast<int64_t>(t));
-            inverse[t * m + t] = 1.0;
-            solution.push_back(types.count[t]);
+    Master(const Types& types, const Rows& rows)
+        : m(rows.count), count(m, 0.0), inverse(m * m, 0.0) {
+        for (size_t t = 0; t < types.value.size(); ++t)
+            for (const Rows::Share& share : rows.of[t])
+                count[share.row] += share.weight * types.count[t];
+        for (size_t r = 0; r < m; ++r) {
+            basis.push_back(-1 - static_cast<int64_t>(r));
+            inverse[r * m + r] = 1.0;
         }
+        solution = count;
     }
 
-    // Returns the prices of the types: what one more item of each is worth to the objective.
+    // Returns the prices of the rows: what one more item of each is worth to the objective.
     std::vector<double> prices() const {
         std::vector<double> y(m, 0.0);
         for (size_t i = 0; i < m; ++i)
@@ -162,11 +290,11 @@ struct Master {
         return y;
     }
 
-    // Returns how much a column gains at the prices (above 0: it pays to enter).
-    static double gain(const std::vector<int32_t>& column, const std::vector<double>& y) {
+    // Returns how much a column gains at the prices of the rows.
+    static double gain(const std::vector<double>& column, const std::vector<double>& y) {
         double c = 0;
-        for (size_t t = 0; t < column.size(); ++t)
-            c += y[t] * column[t];
+        for (size_t r = 0; r < column.size(); ++r)
+            c += y[r] * column[r];
         return 1 - c;
     }
 
@@ -212,11 +340,11 @@ struct Master {
     bool improve() {
         const std::vector<double> y = prices();
         steps += static_cast<int64_t>(m * m);
-        for (size_t t = 0; t < m; ++t)
-            if (y[t] < -kEps) {
+        for (size_t r = 0; r < m; ++r)
+            if (y[r] < -kEps) {
                 std::vector<double> unit(m, 0.0);
-                unit[t] = 1.0;
-                return enter(-1 - static_cast<int64_t>(t), unit);
+                unit[r] = 1.0;
+                return enter(-1 - static_cast<int64_t>(r), unit);
             }
         size_t best = columns.size();
         double bestGain = kEps;
@@ -229,11 +357,7 @@ struct Master {
         }
         steps += static_cast<int64_t>(columns.size() * m);
         if (best == columns.size()) return false;
-        return enter(static_cast<int64_t>(best), asColumn(columns[best]));
-    }
-
-    std::vector<double> asColumn(const std::vector<int32_t>& bin) const {
-        return std::vector<double>(bin.begin(), bin.end());
+        return enter(static_cast<int64_t>(best), columns[best]);
     }
 
     // Returns each column's value in the current solution.
@@ -254,12 +378,20 @@ double farleyValue(const Types& types, const std::vector<double>& price, double 
     return total / cheapest;
 }
 
-// What one pricing found: a floor under the cost of every true bin, and a true bin to enter.
+// What one pricing found: a floor under the cost of every true bin, and true bins to enter.
 struct Priced {
     double cheapest = 0;        // no true bin costs less at the prices
     std::vector<int32_t> bin;   // a true bin, the cheapest when exact; empty when out of steps
     bool exact = false;         // bin costs cheapest
+    std::vector<std::vector<int32_t>> more;  // other true bins, dearer
 };
+
+// Returns the true bins among the bins.
+std::vector<std::vector<int32_t>> trueBins(const Types& types, int64_t goal,
+                                           std::vector<std::vector<int32_t>> bins) {
+    std::erase_if(bins, [&](const std::vector<int32_t>& bin) { return !reaches(types, goal, bin); });
+    return bins;
+}
 
 // The knapsacks of one pricing, cheapest first: rounded up, whose bin is the cheapest true one
 // whenever it is a true one; rounded down, whose bin is a true one and often pays; and only
@@ -278,28 +410,32 @@ struct Pricer {
                  int64_t stepsLeft, int64_t& steps) const {
         Priced out;
         if (cost(unit) > stepsLeft) return out;
-        auto [low, upBin] = cheapestBin(types, goal, units, probe, {unit, true});
+        KnapsackBins up = cheapestBins(types, goal, units, probe, {unit, true});
         steps += cost(unit);
-        out.cheapest = low;
-        if (low >= kInfinity) return out;
-        if (unit == 1 || reaches(types, goal, upBin)) {
-            out.bin = std::move(upBin);
+        out.cheapest = up.cost;
+        if (up.cost >= kInfinity) return out;
+        out.more = trueBins(types, goal, std::move(up.runnersUp));
+        if (unit == 1 || reaches(types, goal, up.bin)) {
+            out.bin = std::move(up.bin);
             out.exact = true;
             return out;
         }
         if (cost(unit) <= stepsLeft - cost(unit)) {
-            auto [high, downBin] = cheapestBin(types, goal, units, probe, {unit, false});
+            KnapsackBins down = cheapestBins(types, goal, units, probe, {unit, false});
             steps += cost(unit);
-            if (high < kInfinity && Master::gain(downBin, y) > kEps) {
-                out.bin = std::move(downBin);
+            if (down.cost < kInfinity && gainOf(down.bin, y) > kEps) {
+                out.bin = std::move(down.bin);
+                for (auto& bin : down.runnersUp)
+                    out.more.push_back(std::move(bin));
                 return out;
             }
         }
         if (cost(1) > stepsLeft - 2 * cost(unit)) return out;
-        auto [exactCost, exactBin] = cheapestBin(types, goal, units, probe, {1, true});
+        KnapsackBins full = cheapestBins(types, goal, units, probe, {1, true});
         steps += cost(1);
-        out.cheapest = exactCost;
-        out.bin = std::move(exactBin);
+        out.cheapest = full.cost;
+        out.bin = std::move(full.bin);
+        out.more = std::move(full.runnersUp);
         out.exact = true;
         return out;
     }
@@ -307,23 +443,32 @@ struct Pricer {
 
 }  // namespace
 
-bool linearProgramFits(const Types& types, int64_t goal, int64_t stepLimit) {
-    if (types.value.size() > kMaxProgramTypes) return false;
+bool knotProgramFits(const Types& types, int64_t goal, int64_t stepLimit) {
     const auto units = static_cast<int64_t>(unitsOf(types).size());
     const int64_t table = units * (goal + 1);
     return table <= kMaxProgramTable && table <= stepLimit / kProgramRoundsAtLeast;
 }
 
-LinearProgram solveLinearProgram(const Types& types, int64_t goal,
-                                 const std::vector<std::vector<int32_t>>& seeds, int64_t enough,
-                                 int64_t stepLimit) {
+bool linearProgramFits(const Types& types, int64_t goal, int64_t stepLimit) {
+    return types.value.size() <= kMaxProgramTypes && knotProgramFits(types, goal, stepLimit);
+}
+
+namespace {
+
+// Returns the program over the rows (see solveLinearProgram); the bins found are true bins
+// whatever the rows, and every bound comes from the prices of the types, so it is valid for the
+// exact program too.
+LinearProgram solveOverRows(const Types& types, int64_t goal, const Rows& rows,
+                            const std::vector<std::vector<int32_t>>& seeds, int64_t enough,
+                            int64_t stepLimit) {
     LinearProgram lp;
     if (types.value.empty() || goal < 1) return lp;
     const Pricer pricer{types, goal, unitsOf(types), roundedUnit(goal)};
-    Master master(types);
+    Master master(types, rows);
     for (std::vector<int32_t> seed : seeds) {
         makeMinimal(types, goal, seed);
-        master.columns.push_back(std::move(seed));
+        master.columns.push_back(columnOf(rows, seed));
+        lp.patterns.push_back(std::move(seed));
     }
     // The first center: prices in proportion to the values, under which every bin costs at
     // least 1 and the bound is the total over the goal.
@@ -337,8 +482,9 @@ LinearProgram solveLinearProgram(const Types& types, int64_t goal,
     while (stepsLeft() > 0 && lp.bound > enough) {
         while (stepsLeft() > 0 && master.improve()) {
         }
-        const std::vector<double> y = master.prices();
+        const std::vector<double> y = typePrices(rows, master.prices());
         std::vector<int32_t> entering;
+        std::vector<std::vector<int32_t>> alsoEntering;
         bool outOfSteps = false;
         for (int attempt = 0; attempt < 2 && entering.empty() && !outOfSteps; ++attempt) {
             const double keep = attempt == 0 ? kSmoothing : 0.0;
@@ -359,18 +505,41 @@ LinearProgram solveLinearProgram(const Types& types, int64_t goal,
             outOfSteps = priced.bin.empty();
             if (outOfSteps) break;
             makeMinimal(types, goal, priced.bin);
-            if (Master::gain(priced.bin, y) > kEps)
+            if (gainOf(priced.bin, y) > kEps) {
                 entering = std::move(priced.bin);
+                for (std::vector<int32_t>& bin : priced.more) {
+                    makeMinimal(types, goal, bin);
+                    if (gainOf(bin, y) > kEps) alsoEntering.push_back(std::move(bin));
+                }
+            }
             else if (attempt == 1 && priced.exact)
                 lp.finished = true;
         }
         if (entering.empty()) break;
-        master.columns.push_back(std::move(entering));
+        alsoEntering.push_back(std::move(entering));
+        for (std::vector<int32_t>& bin : alsoEntering) {
+            master.columns.push_back(columnOf(rows, bin));
+            lp.patterns.push_back(std::move(bin));
+        }
     }
-    lp.patterns = master.columns;
     lp.level = master.levels();
     lp.steps = steps + master.steps;
     return lp;
+}
+
+}  // namespace
+
+LinearProgram solveLinearProgram(const Types& types, int64_t goal,
+                                 const std::vector<std::vector<int32_t>>& seeds, int64_t enough,
+                                 int64_t stepLimit) {
+    return solveOverRows(types, goal, exactRows(types), seeds, enough, stepLimit);
+}
+
+
+LinearProgram solveKnotProgram(const Types& types, int64_t goal,
+                               const std::vector<std::vector<int32_t>>& seeds, int64_t enough,
+                               int64_t stepLimit, size_t knots) {
+    return solveOverRows(types, goal, knotRows(types, goal, knots), seeds, enough, stepLimit);
 }
 
 }  // namespace covering

@@ -2,9 +2,12 @@
 // bins as possible (max sum x_p) where each type is used at most as often as it occurs (sum_p
 // a_tp x_p <= count_t), over every way p of reaching the goal. Columns come from a bounded
 // knapsack over the sums up to the goal (column generation); every set of prices yields a bound
-// (Farley) whether or not the generation finishes. Work is a count of steps, never a time.
+// (Farley) whether or not the generation finishes. Where the types are too many for its dense
+// basis, the same program with prices that follow the values still gives a bound. Work is a
+// count of steps, never a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,5 +41,20 @@ struct LinearProgram {
 LinearProgram solveLinearProgram(const Types& types, int64_t goal,
                                  const std::vector<std::vector<int32_t>>& seeds, int64_t enough,
                                  int64_t stepLimit);
+
+// Returns whether the program whose prices follow the values fits the steps: its full knapsack
+// table, as for the exact program, and any number of types.
+bool knotProgramFits(const Types& types, int64_t goal, int64_t stepLimit);
+
+// Returns a bound of the same program where its types are too many for the dense basis: the
+// prices of the types are restricted to a piecewise-linear function of the value, its knots at
+// the values of `knots` evenly spaced types and at their complements to the goal, so that the
+// restricted program has a row per knot while the pricing stays exact over the types. Every
+// price it tries yields a valid bound (Farley) on the exact program, never below the exact
+// program's value, and closer to it the more knots. The patterns are true bins, minimal; their
+// levels are those of the restricted program.
+LinearProgram solveKnotProgram(const Types& types, int64_t goal,
+                               const std::vector<std::vector<int32_t>>& seeds, int64_t enough,
+                               int64_t stepLimit, size_t knots);
 
 }  // namespace covering

@@ -11,18 +11,25 @@
 #include <random>
 #include <vector>
 
+#include "search/covering/bin_covering.h"
 #include "search/covering/dive.h"
 
 namespace {
 
 using covering::completedByExactSearch;
+using covering::CoveringPlan;
+using covering::coveringUpperBound;
+using covering::planMostBundles;
 using covering::diveFromProgram;
 using covering::LinearProgram;
+using covering::solveKnotProgram;
 using covering::solveLinearProgram;
 using covering::Types;
 using covering::typesOf;
 
 constexpr int64_t kFullSteps = 100'000'000;
+constexpr int64_t kKnotSteps = 4'000'000'000;
+constexpr size_t kPinnedKnots = 64;
 
 Types typesFrom(std::vector<int64_t> values) {
     std::sort(values.begin(), values.end(), std::greater<>());
@@ -78,7 +85,7 @@ TEST_P(ExactProgramBounds, IsTheFloorOfTheProgramsValue) {
 INSTANTIATE_TEST_SUITE_P(Lists, ExactProgramBounds, ::testing::ValuesIn(kBoundCases),
                          [](const auto& info) { return info.param.name; });
 
-// Random lists of up to ten values: the bound is never below the exhaustive count, and the
+// Random lists of up to ten values: the bounds are never below the exhaustive count, and the
 // rounding never above it, with its bins true ones within the counts.
 TEST(ExactProgram, BoundAndRoundingAgreeWithExhaustiveSearch) {
     struct Shape {
@@ -105,6 +112,16 @@ TEST(ExactProgram, BoundAndRoundingAgreeWithExhaustiveSearch) {
             for (const int64_t steps : {int64_t{0}, int64_t{20'000}, kFullSteps}) {
                 const LinearProgram program = solveLinearProgram(types, shape.goal, {}, -1, steps);
                 EXPECT_GE(program.bound, most) << steps << " steps";
+                // Prices that follow the values restrict those of the exact program: the bound
+                // stays valid and never falls below the exact program's floor.
+                for (const size_t knots : {size_t{2}, size_t{3}}) {
+                    const LinearProgram byKnots =
+                        solveKnotProgram(types, shape.goal, {}, -1, steps, knots);
+                    EXPECT_GE(byKnots.bound, most) << knots << " knots, " << steps << " steps";
+                    if (program.finished) {
+                        EXPECT_GE(byKnots.bound, program.bound) << knots << " knots";
+                    }
+                }
                 const auto bins = diveFromProgram(types, shape.goal, program, steps);
                 EXPECT_LE(static_cast<int64_t>(bins.size()), most);
                 std::vector<int32_t> used(types.value.size(), 0);
@@ -121,6 +138,38 @@ TEST(ExactProgram, BoundAndRoundingAgreeWithExhaustiveSearch) {
             }
         }
     }
+}
+
+// 300 amounts of 100..9999, nearly all distinct, too many types for the exact program: the bound
+// on rounded types stays one above the plan, and the program whose prices follow the values
+// meets the plan's count, which proves it the most. The plan is checked apart: disjoint bins of
+// the list, each reaching the goal.
+TEST(KnotProgram, MeetsAPlanThatTheRoundedBoundLeftOpen) {
+    constexpr int64_t kGoal = 10000;
+    std::mt19937_64 random(31);
+    std::uniform_int_distribution<int64_t> draw(100, 9999);
+    std::vector<int64_t> amounts(300);
+    for (int64_t& a : amounts)
+        a = draw(random);
+    const CoveringPlan plan = planMostBundles(amounts, kGoal);
+    std::vector<int> used(amounts.size(), 0);
+    for (const auto& bin : plan.bins) {
+        int64_t sum = 0;
+        for (const int32_t i : bin) {
+            sum += amounts[static_cast<size_t>(i)];
+            ++used[static_cast<size_t>(i)];
+        }
+        EXPECT_GE(sum, kGoal);
+    }
+    EXPECT_LE(*std::max_element(used.begin(), used.end()), 1);
+    const auto count = static_cast<int64_t>(plan.bins.size());
+    EXPECT_EQ(coveringUpperBound(amounts, kGoal), count + 1);
+    const Types types = typesFrom(amounts);
+    ASSERT_GT(types.value.size(), covering::kMaxProgramTypes);
+    const LinearProgram byKnots =
+        solveKnotProgram(types, kGoal, {}, -1, kKnotSteps, kPinnedKnots);
+    EXPECT_EQ(byKnots.bound, count);
+    EXPECT_TRUE(plan.provenOptimal);
 }
 
 // The exact search adds the bins missing from what a rounding leaves, and only those.
