@@ -441,6 +441,7 @@ void fillTable(std::string_view text, const std::vector<Row>& rows, const Layout
     for (size_t i = 0; i < rows.size(); ++i) {
         TableRow copy;
         copy.text = std::string(text.substr(rows[i].start, rows[i].end - rows[i].start));
+        copy.fields = rows[i].fields.size();
         copy.header = layout.header && i == *layout.header;
         copy.beforeHeader = i < layout.firstData && !copy.header;
         if (!copy.header && !copy.beforeHeader && receipt < out.receipts.size() &&
@@ -546,16 +547,25 @@ std::string tableWithColumn(const CsvTable& table, std::string_view name,
         }
         return text + "\"";
     };
+    // The new column stands after the widest row of the table, so that every row's cell, short
+    // rows and rows with a trailing empty field alike, lands under its name.
+    size_t width = 0;
+    for (const TableRow& row : table.rows)
+        if (!row.beforeHeader && !row.text.empty()) width = std::max(width, row.fields);
+    const auto newCell = [&](const TableRow& row, std::string_view cell) {
+        return std::string(width - std::min(width, row.fields), table.separator) +
+               table.separator + quoted(cell);
+    };
     for (size_t i = 0; i < table.rows.size(); ++i) {
         const TableRow& row = table.rows[i];
         out += row.text;
         if (row.header) {
-            out += table.separator + quoted(name);
+            out += newCell(row, name);
         } else if (row.receipt >= 0) {
             const size_t receipt = static_cast<size_t>(row.receipt);
-            out += table.separator + quoted(receipt < cellOf.size() ? cellOf[receipt] : "");
+            out += newCell(row, receipt < cellOf.size() ? cellOf[receipt] : "");
         } else if (!row.beforeHeader && !row.text.empty()) {
-            out += table.separator;
+            out += newCell(row, "");
         }
         if (i + 1 < table.rows.size() || table.endsWithLineEnd) out += table.lineEnd;
     }

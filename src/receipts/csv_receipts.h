@@ -41,6 +41,7 @@ struct TableRow {
     int64_t receipt = -1;      // the index of its receipt, or -1
     bool beforeHeader = false;  // a line before the header, copied as it is
     bool header = false;
+    size_t fields = 0;          // the fields the row was split into
 };
 
 // The table as the reader saw it.

@@ -367,3 +367,29 @@ TEST(CsvRows, RowsAsTheReaderSplitsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The copy of a table with the bundle column: a short row and a row with a trailing empty field
+// (as statements export their total rows) put their cell under the column's name too, so that
+// the copy reads back to the same receipts.
+TEST(CsvTableCopy, TheNewColumnStandsAfterTheWidestRow) {
+    const std::string text =
+        "date,shop,amount\n12-01,A,1200\n12-02,B,800,\n12-03,C\n12-04,,300\n";
+    const CsvReceipts read = readCsvReceipts(text, byColumn("amount"));
+    ASSERT_FALSE(read.error.has_value()) << read.error->what;
+    ASSERT_EQ(read.receipts.size(), 3u);
+    const std::string copy = tableWithColumn(read.table, "bundle", {"1", "2", "kept-out"});
+    EXPECT_EQ(copy,
+              "date,shop,amount,,bundle\n12-01,A,1200,,1\n12-02,B,800,,2\n12-03,C,,,\n"
+              "12-04,,300,,kept-out\n");
+    const CsvReceipts again = readCsvReceipts(copy, byColumn("amount"));
+    ASSERT_FALSE(again.error.has_value()) << again.error->what;
+    ASSERT_EQ(again.receipts.size(), read.receipts.size());
+    for (size_t i = 0; i < read.receipts.size(); ++i) {
+        EXPECT_EQ(again.receipts[i].amount, read.receipts[i].amount);
+        EXPECT_EQ(again.receipts[i].line, read.receipts[i].line);
+    }
+}
+
+}  // namespace
