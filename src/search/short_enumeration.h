@@ -11,8 +11,9 @@
 
 // How many candidate steps (passes times candidates) the try may take before it gives up. The
 // enumeration can give up only every 1024 passes, so a list of n candidates gets at least
-// 1024 n. Measured on the whole bundlings of 1001 receipts: more lets few further lists end.
-constexpr int64_t kShortEnumerationSteps = int64_t{1} << 19;
+// 1024 n. Measured on whole bundlings: 2^22 let no further calculation end early, 2^16 let the
+// 60 huge amounts take twice as long, and each step more costs lists without an early exact pass.
+constexpr int64_t kShortEnumerationSteps = int64_t{1} << 18;
 
 // Runs the enumeration for up to about steps candidate steps. Returns whether it ended within
 // them; then the states and tempMin are the enumeration's, and the frame's observer has been told

@@ -84,7 +84,7 @@ TEST(ShortEnumeration, AnswersAsTheEnumerationOrLeavesAllAsItWas) {
          false},
         {"1001 uniform, no exact hit early", drawn(1001, 1, 999999, 1, 23001), 1000000, false},
         {"few candidates run to the end", drawn(12, 2, 10000, 2, 5), 20001, true},
-        {"del method, exact room early", drawn(300, 10, 100000, 10, 6), 14000000, true},
+        {"del method, exact room early", drawn(250, 10, 100000, 10, 6), 11000000, true},
         {"even amounts, odd goal: no exact hit", drawn(300, 2, 100000, 2, 7), 1000001, false},
         {"del method, no exact room", drawn(300, 10, 100000, 10, 8), 14000005, false},
         {"tens with a goal ending in 5", drawn(60, 10, 50000, 10, 9), 821475, false},
