@@ -2,7 +2,7 @@
 // bitset method is one plain sweep: n out-of-place shift-ors over the whole bitset width, built
 // with the product's flags and the same run-time choice of vector code, on one thread. Prints
 // two tables: the fast search (with its threads, and on one thread) and the sweep on large
-// lists, one row per kind of list; then the fast search beside the enumeration while the
+// lists, one row per kind of list, with the short try of the enumeration that runs before it; then the fast search beside the enumeration while the
 // enumeration stays under about ten seconds; then the least total of lists with refunds beside
 // its floor (a plain sweep of the magnitudes over their whole width, or for few candidates the
 // sorted sums of both halves), and whole bundlings of the lists of the speed targets. Every
@@ -25,6 +25,7 @@
 #include "search/search.h"
 #include "search/search_frame.h"
 #include "search/shift_or.h"
+#include "search/short_enumeration.h"
 
 namespace {
 
@@ -160,6 +161,26 @@ double timeSweep(const Instance& in) {
 
 // ---- The rows ----
 
+// Returns the seconds of the short try of the enumeration that the product runs before the
+// fast search (best of three); sets answered to whether it ended within its steps.
+double timeShortTry(const Instance& in, bool& answered) {
+    const PassRules& rules = methodOf(in) == SearchMethod::Add ? kAddPassRules : kDelPassRules;
+    return bestOf(3, [&] {
+        CandidateList candidates;
+        ReceiptState states{};
+        for (int32_t j = 1; j <= in.n; ++j) {
+            candidates.amounts[j] = in.sorted[j];
+            candidates.receiptPos[j] = j;
+            states[j] = j;
+        }
+        candidates.candidateCount = in.n;
+        SearchFrame frame;
+        frame.skipFlags.assign(in.n + 1, 0);
+        answered = tryShortEnumeration(candidates, states, in.goal, in.total, frame, rules,
+                                       kShortEnumerationSteps);
+    });
+}
+
 void fastRow(const Instance& in) {
     const size_t budget = searchMemoryBudget();
     bool answered = false;
@@ -173,15 +194,19 @@ void fastRow(const Instance& in) {
                          {.budgetBytes = budget, .threads = 1});
     });
     const double sweep = timeSweep(in);
+    bool tryAnswered = false;
+    const double shortTry = timeShortTry(in, tryAnswered);
     const double megabytes =
         static_cast<double>(
             fastSearchBytes(in.sorted, in.n, methodOf(in), targetOf(in), {.budgetBytes = budget})) /
         (1 << 20);
-    std::printf("| %5d | %-36s | %11lld %-3s | %9.3f | %9.3f | %9.3f | %6.2f | %6.2f | %8.1f |%s\n",
-                in.n, in.amounts.c_str(), static_cast<long long>(in.goal),
-                methodOf(in) == SearchMethod::Add ? "Add" : "del", fast * 1e3, alone * 1e3,
-                sweep * 1e3, fast / std::max(sweep, 1e-9), alone / std::max(sweep, 1e-9), megabytes,
-                answered ? "" : " declined");
+    std::printf(
+        "| %5d | %-36s | %11lld %-3s | %9.3f | %9.3f | %9.3f | %6.2f | %6.2f | %8.1f | %9.3f %-8s "
+        "|%s\n",
+        in.n, in.amounts.c_str(), static_cast<long long>(in.goal),
+        methodOf(in) == SearchMethod::Add ? "Add" : "del", fast * 1e3, alone * 1e3, sweep * 1e3,
+        fast / std::max(sweep, 1e-9), alone / std::max(sweep, 1e-9), megabytes, shortTry * 1e3,
+        tryAnswered ? "answers" : "gives up", answered ? "" : " declined");
 }
 
 // Returns the seconds of one run of the enumeration and its pass count.
@@ -411,10 +436,10 @@ int main(int argc, char** argv) {
                 static_cast<double>(searchMemoryBudget()) / (1 << 20));
     std::printf(
         "|     n | amounts                              |        goal     | fast (ms) | 1 thread  "
-        "| sweep (ms)| /sweep | 1 thr. | bitset MB |\n");
+        "| sweep (ms)| /sweep | 1 thr. | bitset MB | short try (ms)     |\n");
     std::printf(
         "|------:|--------------------------------------|----------------:|----------:|----------:"
-        "|----------:|-------:|-------:|---------:|\n");
+        "|----------:|-------:|-------:|---------:|-------------------:|\n");
     fastRow(makeInstance("1..100000", 1001, 1, 100000, 1, 7));
     fastRow(makeInstance("2..100000 even, odd goal", 1001, 1, 50000, 2, 8, true));
     fastRow(makeInstance("10..100000 in tens", 1001, 1, 10000, 10, 9));

@@ -95,6 +95,11 @@ int64_t searchWithinBudget(CandidateList& candidates, ReceiptState& receiptState
     const size_t budgetBytes = limits.budgetBytes;
     const int32_t n = candidates.candidateCount;
     const int64_t target = targetFor(rules, workingGoal, chosenSum);
+    // With an exact hit early in the enumeration's order, its own answer costs far less than
+    // the fast search's sweep.
+    if (tryShortEnumeration(candidates, receiptState, workingGoal, chosenSum, frame, rules,
+                            limits.trySteps))
+        return 0;
     std::optional<RecordedPass> pass;
     try {
         pass = findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum,

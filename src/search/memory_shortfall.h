@@ -11,6 +11,7 @@
 
 #include "search/enumeration.h"
 #include "search/memory_budget.h"
+#include "search/short_enumeration.h"
 
 // Where the fast search's sums do not fit, the enumeration goes through at most about this many
 // candidate steps (passes times candidates, some seconds of work) before it gives up. Many
@@ -34,8 +35,9 @@ std::string memoryShortfallMessage(size_t neededBytes, size_t availableBytes);
 size_t leastFastSearchBytes(const AmountArray& amounts, int32_t n, SearchMethod method,
                             int64_t target);
 
-// A CombinationSearch that leaves what searchFastOrEnumerate leaves, with the fast search given
-// the machine's budget now (searchMemoryBudget). Where the fast search's sums need more than
+// A CombinationSearch that leaves what searchFastOrEnumerate leaves: first a short try of the
+// enumeration (tryShortEnumeration), then the fast search given the machine's budget now
+// (searchMemoryBudget). Where the fast search's sums need more than
 // that, the enumeration runs for up to kEnumerationStepLimit steps. Throws MemoryShortfall when
 // that enumeration does not end within the limit, or when an allocation fails.
 int64_t searchWithinMemory(CandidateList& candidates, ReceiptState& receiptState,
@@ -45,10 +47,11 @@ int64_t searchWithinMemory(CandidateList& candidates, ReceiptState& receiptState
 struct SearchLimits {
     size_t budgetBytes = kMinSearchBudget;             // for the fast search's sums
     int64_t enumerationSteps = kEnumerationStepLimit;  // where those do not fit
+    int64_t trySteps = kShortEnumerationSteps;         // the short try before the fast search
 };
 
 // Returns what searchWithinMemory returns, within the given limits in place of the machine's
-// budget and kEnumerationStepLimit.
+// budget, kEnumerationStepLimit and kShortEnumerationSteps.
 int64_t searchWithinBudget(CandidateList& candidates, ReceiptState& receiptState,
                            int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
                            const PassRules& rules, const SearchLimits& limits);

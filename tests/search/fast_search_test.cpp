@@ -13,6 +13,8 @@
 #include "console/console.h"
 #include "refund_rule_check.h"
 #include "search/memory_budget.h"
+#include "search/memory_shortfall.h"
+#include "search/short_enumeration.h"
 #include "search/search.h"
 #include "search/sum_sets.h"
 
@@ -117,6 +119,23 @@ int64_t fastSearchTight(CandidateList& candidates, ReceiptState& receiptState, i
     return 0;
 }
 
+// How often the short try of the enumeration ran, and how often it gave up.
+int tryCalls = 0;
+int tryGaveUp = 0;
+
+// The short try with the fewest steps it takes (it gives up at its first chance, after 1024
+// passes), then the fast search: lists of few passes end in the try, the others need it to
+// undo what it did.
+int64_t searchAfterShortTry(CandidateList& candidates, ReceiptState& receiptState,
+                            int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
+                            const PassRules& rules) {
+    ++tryCalls;
+    if (tryShortEnumeration(candidates, receiptState, workingGoal, chosenSum, frame, rules, 0))
+        return 0;
+    ++tryGaveUp;
+    return searchFastOrEnumerate(candidates, receiptState, workingGoal, chosenSum, frame, rules);
+}
+
 void expectSameAsEnumeration(const Instance& in) {
     const Outcome literal = run(in, enumerateCombinations);
     fastDeclined = 0;
@@ -126,6 +145,10 @@ void expectSameAsEnumeration(const Instance& in) {
     ASSERT_EQ(fastDeclined, 0) << describe(in);
     const Outcome tight = run(in, fastSearchTight);
     ASSERT_TRUE(literal == tight) << "tight budget: " << describe(in);
+    const Outcome tried = run(in, searchAfterShortTry);
+    ASSERT_TRUE(literal == tried) << "after a short try: " << describe(in);
+    const Outcome product = run(in, searchWithinMemory);
+    ASSERT_TRUE(literal == product) << "within memory: " << describe(in);
 }
 
 }  // namespace
@@ -212,6 +235,9 @@ TEST(FastSearch, RandomInstancesMatchTheEnumeration) {
     EXPECT_GT(fastCalls, total / 8);
     EXPECT_GT(heldSorted, total / 50);
     EXPECT_GT(refundRuns, total / 8);
+    // The try both answers and gives up on a good share of them.
+    EXPECT_GT(tryGaveUp, total / 100);
+    EXPECT_GT(tryCalls - tryGaveUp, total / 100);
 }
 
 bool operator==(const RecordedPass& a, const RecordedPass& b) {

@@ -1,0 +1,79 @@
+// The short try of the enumeration; see "Exact hits before the sweep" in doc/algorithms.md.
+#include "search/short_enumeration.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// How many passes the enumeration makes between two calls of its observer's working().
+constexpr int64_t kPassesPerWorkingCall = 1024;
+
+// Thrown from working() when the try has used its steps.
+struct TryOver {};
+
+// Keeps what the try would have shown, passes on only working(), and ends the try once its
+// steps are used. The intermediate records are not drawn: a try that gives up must leave the
+// screen as it was, and one that answers shows only what the fast search would show.
+struct TryObserver : SearchObserver {
+    SearchObserver& shown;                      // the observer of the search; not owned
+    int64_t callsLeft;                          // calls of working() before the try gives up
+    int32_t lastStart = 0;                      // the last start position the try reached
+    std::optional<std::vector<int32_t>> flags;  // the skip flags of the last record, if any
+    int64_t tempMin = 0;                        // the value of the last record
+    int32_t n = 0;                              // the candidate count of the last record
+
+    TryObserver(SearchObserver& to, int32_t count, int64_t steps)
+        : shown(to), callsLeft(steps / (kPassesPerWorkingCall * std::max(count, 1))) {}
+    void startPosition(int32_t start) override { lastStart = start; }
+    void record(const std::vector<int32_t>& skipFlags, int64_t value, int32_t count) override {
+        flags = skipFlags;
+        tempMin = value;
+        n = count;
+    }
+    void working() override {
+        if (--callsLeft < 0) throw TryOver{};
+        shown.working();
+    }
+    // Tells the search's observer what the whole enumeration leaves on the screen.
+    void showResult() const {
+        shown.startPosition(lastStart);
+        if (flags) shown.record(*flags, tempMin, n);
+    }
+};
+
+// What the enumeration changes, taken before the try so that a try that gives up undoes it.
+struct Snapshot {
+    PositionArray receiptPos;
+    ReceiptState receiptState;
+    std::vector<int32_t> skipFlags;
+    int64_t tempMin;
+};
+
+}  // namespace
+
+bool tryShortEnumeration(CandidateList& candidates, ReceiptState& receiptState, int64_t workingGoal,
+                         int64_t chosenSum, SearchFrame& frame, const PassRules& rules,
+                         int64_t steps) {
+    const Snapshot before{candidates.receiptPos, receiptState, frame.skipFlags, frame.tempMin};
+    SearchObserver* const shown = frame.observer;
+    TryObserver tried(*shown, candidates.candidateCount, steps);
+    frame.observer = &tried;
+    try {
+        enumerateCombinations(candidates, receiptState, workingGoal, chosenSum, frame, rules);
+    } catch (const TryOver&) {
+        frame.observer = shown;
+        candidates.receiptPos = before.receiptPos;
+        receiptState = before.receiptState;
+        frame.skipFlags = before.skipFlags;
+        frame.tempMin = before.tempMin;
+        return false;
+    } catch (...) {
+        frame.observer = shown;
+        throw;
+    }
+    frame.observer = shown;
+    tried.showResult();
+    return true;
+}
