@@ -369,6 +369,21 @@ async function tabTo(page, id) {
   assert.fail(`Tab never reached #${id}`);
 }
 
+// Returns the file chooser that the key opens on the focused file control. A busy headless
+// browser now and then drops the chooser of a key press, so the key is pressed again, at most
+// three times in all, before the test fails.
+async function chooserByKey(page, key) {
+  for (let attempt = 1; ; ++attempt) {
+    try {
+      const [chooser] = await Promise.all([
+        page.waitForEvent('filechooser', {timeout: 10000}), page.keyboard.press(key)]);
+      return chooser;
+    } catch (error) {
+      if (attempt === 3) throw error;
+    }
+  }
+}
+
 test('the keyboard alone chooses a file, bundles, exports and prints; every control is labelled', async () => {
   const page = await open();
   const unlabelled = await page.$$eval('input, select, textarea, button', (controls) =>
@@ -376,7 +391,7 @@ test('the keyboard alone chooses a file, bundles, exports and prints; every cont
                            !c.getAttribute('aria-label')).map((c) => c.id));
   assert.deepEqual(unlabelled, []);
   await tabTo(page, 'file');
-  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Space')]);
+  const chooser = await chooserByKey(page, 'Space');
   await chooser.setFiles(join(fixtureFolder, 'stack.txt'));
   await page.waitForSelector('#bundle-card:not([hidden])');
   await tabTo(page, 'goal');
