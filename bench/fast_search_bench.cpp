@@ -161,6 +161,18 @@ double timeSweep(const Instance& in) {
 
 // ---- The rows ----
 
+// Sets up the candidates, their states and the frame as a search of the instance starts them.
+void loadCandidates(const Instance& in, CandidateList& candidates, ReceiptState& states,
+                    SearchFrame& frame) {
+    for (int32_t j = 1; j <= in.n; ++j) {
+        candidates.amounts[j] = in.sorted[j];
+        candidates.receiptPos[j] = j;
+        states[j] = j;
+    }
+    candidates.candidateCount = in.n;
+    frame.skipFlags.assign(in.n + 1, 0);
+}
+
 // Returns the seconds of the short try of the enumeration that the product runs before the
 // fast search (best of three); sets answered to whether it ended within its steps.
 double timeShortTry(const Instance& in, bool& answered) {
@@ -168,14 +180,8 @@ double timeShortTry(const Instance& in, bool& answered) {
     return bestOf(3, [&] {
         CandidateList candidates;
         ReceiptState states{};
-        for (int32_t j = 1; j <= in.n; ++j) {
-            candidates.amounts[j] = in.sorted[j];
-            candidates.receiptPos[j] = j;
-            states[j] = j;
-        }
-        candidates.candidateCount = in.n;
         SearchFrame frame;
-        frame.skipFlags.assign(in.n + 1, 0);
+        loadCandidates(in, candidates, states, frame);
         answered = tryShortEnumeration(candidates, states, in.goal, in.total, frame, rules,
                                        kShortEnumerationSteps);
     });
@@ -214,14 +220,8 @@ std::pair<double, int64_t> timeEnumeration(const Instance& in) {
     resetConsole(nullptr, nullptr);
     CandidateList candidates;
     ReceiptState states{};
-    for (int32_t j = 1; j <= in.n; ++j) {
-        candidates.amounts[j] = in.sorted[j];
-        candidates.receiptPos[j] = j;
-        states[j] = j;
-    }
-    candidates.candidateCount = in.n;
     SearchFrame frame;
-    frame.skipFlags.assign(in.n + 1, 0);
+    loadCandidates(in, candidates, states, frame);
     const auto start = Clock::now();
     const int64_t passes =
         enumerateCombinations(candidates, states, in.goal, in.total, frame, kAddPassRules);
