@@ -112,6 +112,14 @@ TEST(ExactProgram, BoundAndRoundingAgreeWithExhaustiveSearch) {
             for (const int64_t steps : {int64_t{0}, int64_t{20'000}, kFullSteps}) {
                 const LinearProgram program = solveLinearProgram(types, shape.goal, {}, -1, steps);
                 EXPECT_GE(program.bound, most) << steps << " steps";
+                covering::ProgramOptions sparse;
+                sparse.basis = covering::ProgramBasis::Sparse;
+                const LinearProgram bySparse =
+                    solveLinearProgram(types, shape.goal, {}, -1, steps, sparse);
+                EXPECT_GE(bySparse.bound, most) << "sparse basis, " << steps << " steps";
+                if (program.finished && bySparse.finished) {
+                    EXPECT_EQ(bySparse.bound, program.bound) << "sparse basis";
+                }
                 // Prices that follow the values restrict those of the exact program: the bound
                 // stays valid and never falls below the exact program's floor.
                 for (const size_t knots : {size_t{2}, size_t{3}}) {
