@@ -131,7 +131,7 @@ constexpr size_t kKnotCounts[] = {32, 64, 128, 192};
 
 // Where the exact program fits its sparse basis, it takes over from the knots after this many:
 // the finer knots cost more rounds than the exact program does from the coarse ones' start.
-constexpr size_t kKnotsBeforeExact = 64;
+constexpr size_t kKnotsBeforeExact = 128;
 
 // Returns the bound lowered by the program whose prices follow the values, where the exact
 // program has too many types and the plan stays below the bound: on a thousand amounts of

@@ -27,12 +27,20 @@ int64_t toSteps(size_t n) {
 }  // namespace
 
 SparseSimplex::SparseSimplex(std::vector<double> rhs, SimplexOptions options)
-    : m_(rhs.size()), options_(options), rhs_(std::move(rhs)), solution_(rhs_) {
+    : m_(rhs.size()),
+      options_(options),
+      rhs_(std::move(rhs)),
+      solution_(rhs_),
+      work_(m_, 0.0),
+      workMark_(m_, 0) {
     for (size_t r = 0; r < m_; ++r)
         basis_.push_back(-1 - static_cast<int64_t>(r));
 }
 
 size_t SparseSimplex::add(SparseColumn column) {
+    entryRow_.insert(entryRow_.end(), column.row.begin(), column.row.end());
+    entryValue_.insert(entryValue_.end(), column.value.begin(), column.value.end());
+    columnEnd_.push_back(entryRow_.size());
     columns_.push_back(std::move(column));
     basic_.push_back(0);
     return columns_.size() - 1;
@@ -67,16 +75,59 @@ void SparseSimplex::solveRow(std::vector<double>& y) const {
     steps_ += toSteps(etas_.size());
 }
 
-void SparseSimplex::appendEta(uint32_t pivotRow, const std::vector<double>& direction) {
-    Eta eta{pivotRow, direction[pivotRow], etaRow_.size(), 0};
-    for (size_t i = 0; i < m_; ++i)
-        if (i != pivotRow && std::abs(direction[i]) > kDropTolerance) {
-            etaRow_.push_back(static_cast<uint32_t>(i));
-            etaValue_.push_back(direction[i]);
+void SparseSimplex::loadWork(int64_t variable) {
+    const auto touch = [&](uint32_t r, double v) {
+        work_[r] = v;
+        workMark_[r] = 1;
+        workRows_.push_back(r);
+    };
+    if (variable < 0) {
+        touch(static_cast<uint32_t>(-1 - variable), 1.0);
+        return;
+    }
+    const SparseColumn& column = columns_[static_cast<size_t>(variable)];
+    for (size_t k = 0; k < column.row.size(); ++k)
+        touch(column.row[k], column.value[k]);
+}
+
+// As solveColumn, on the work column, noting each row that it fills.
+void SparseSimplex::solveWork() {
+    for (const Eta& eta : etas_) {
+        double& pivotEntry = work_[eta.pivotRow];
+        if (pivotEntry == 0) continue;
+        pivotEntry /= eta.pivot;
+        const double f = pivotEntry;
+        for (size_t k = eta.begin; k < eta.end; ++k) {
+            const uint32_t r = etaRow_[k];
+            if (!workMark_[r]) {
+                workMark_[r] = 1;
+                workRows_.push_back(r);
+            }
+            work_[r] -= etaValue_[k] * f;
+        }
+        steps_ += toSteps(eta.end - eta.begin);
+    }
+    steps_ += toSteps(etas_.size());
+}
+
+void SparseSimplex::clearWork() {
+    for (const uint32_t r : workRows_) {
+        work_[r] = 0;
+        workMark_[r] = 0;
+    }
+    workRows_.clear();
+}
+
+void SparseSimplex::appendEta(uint32_t pivotRow) {
+    Eta eta{pivotRow, work_[pivotRow], etaRow_.size(), 0};
+    for (const uint32_t i : workRows_)
+        if (i != pivotRow && std::abs(work_[i]) > kDropTolerance) {
+            etaRow_.push_back(i);
+            etaValue_.push_back(work_[i]);
         }
     eta.end = etaRow_.size();
     etas_.push_back(eta);
-    steps_ += toSteps(m_);
+    steps_ += toSteps(workRows_.size());
 }
 
 // =================================================================================================
@@ -92,18 +143,6 @@ std::vector<double> SparseSimplex::prices() const {
     return y;
 }
 
-std::vector<double> SparseSimplex::columnOf(int64_t variable) const {
-    std::vector<double> x(m_, 0.0);
-    if (variable < 0) {
-        x[static_cast<size_t>(-1 - variable)] = 1.0;
-        return x;
-    }
-    const SparseColumn& column = columns_[static_cast<size_t>(variable)];
-    for (size_t k = 0; k < column.row.size(); ++k)
-        x[column.row[k]] = column.value[k];
-    return x;
-}
-
 bool SparseSimplex::chooseEntering(const std::vector<double>& y, int64_t& variable) const {
     double bestGain = kEps;
     bool found = false;
@@ -113,33 +152,32 @@ bool SparseSimplex::chooseEntering(const std::vector<double>& y, int64_t& variab
             variable = -1 - static_cast<int64_t>(r);
             found = true;
         }
-    for (size_t j = 0; j < columns_.size(); ++j) {
+    for (size_t j = 0, k = 0; j < columns_.size(); k = columnEnd_[j++]) {
         if (basic_[j]) continue;
-        const SparseColumn& column = columns_[j];
         double gain = 1.0;
-        for (size_t k = 0; k < column.row.size(); ++k)
-            gain -= y[column.row[k]] * column.value[k];
-        steps_ += toSteps(column.row.size());
+        for (; k < columnEnd_[j]; ++k)
+            gain -= y[entryRow_[k]] * entryValue_[k];
         if (gain > bestGain) {
             bestGain = gain;
             variable = static_cast<int64_t>(j);
             found = true;
         }
     }
-    steps_ += toSteps(m_ + columns_.size());
+    steps_ += toSteps(m_ + columns_.size() + entryRow_.size());
     return found;
 }
 
-// The ratio test: the row whose basic variable reaches 0 first; on a tie the larger direction,
-// which keeps the pivots large.
-size_t SparseSimplex::leavingRow(const std::vector<double>& direction) const {
+// The ratio test on the work column: the row whose basic variable reaches 0 first; on a tie the
+// larger direction, which keeps the pivots large, then the lower row.
+size_t SparseSimplex::leavingRow() const {
     size_t leave = m_;
     double ratio = 0;
-    for (size_t i = 0; i < m_; ++i) {
-        if (direction[i] <= kEps) continue;
-        const double r = std::max(0.0, solution_[i]) / direction[i];
+    for (const uint32_t i : workRows_) {
+        const double d = work_[i];
+        if (d <= kEps) continue;
+        const double r = std::max(0.0, solution_[i]) / d;
         if (leave == m_ || r < ratio - kEps ||
-            (r <= ratio + kEps && direction[i] > direction[leave])) {
+            (r <= ratio + kEps && (d > work_[leave] || (d == work_[leave] && i < leave)))) {
             leave = i;
             ratio = r;
         }
@@ -151,18 +189,22 @@ bool SparseSimplex::improve() {
     const std::vector<double> y = prices();
     int64_t entering = 0;
     if (!chooseEntering(y, entering)) return false;
-    std::vector<double> direction = columnOf(entering);
-    solveColumn(direction);
-    const size_t leave = leavingRow(direction);
-    if (leave == m_) return false;
-    const double ratio = std::max(0.0, solution_[leave]) / direction[leave];
-    for (size_t i = 0; i < m_; ++i)
-        solution_[i] -= direction[i] * ratio;
+    loadWork(entering);
+    solveWork();
+    const size_t leave = leavingRow();
+    if (leave == m_) {
+        clearWork();
+        return false;
+    }
+    const double ratio = std::max(0.0, solution_[leave]) / work_[leave];
+    for (const uint32_t i : workRows_)
+        solution_[i] -= work_[i] * ratio;
     solution_[leave] = ratio;
     if (basis_[leave] >= 0) basic_[static_cast<size_t>(basis_[leave])] = 0;
     if (entering >= 0) basic_[static_cast<size_t>(entering)] = 1;
     basis_[leave] = entering;
-    appendEta(static_cast<uint32_t>(leave), direction);
+    appendEta(static_cast<uint32_t>(leave));
+    clearWork();
     if (++pivotsSinceRefactor_ >= options_.refactorEvery) refactor();
     return true;
 }
@@ -184,6 +226,27 @@ double SparseSimplex::value() const {
 // =================================================================================================
 // The rebuild of the factors
 // =================================================================================================
+
+// Returns the pivot row of the work column in the rebuild: the preferred row where its entry
+// is large enough, else among the open rows with a large entry the one that the fewest columns
+// left touch; m_ when no open row has an entry (the column is dependent).
+uint32_t SparseSimplex::rebuildPivot(const std::vector<char>& open,
+                                     const std::vector<int32_t>& rowCount,
+                                     uint32_t preferred) const {
+    double largest = 0;
+    for (const uint32_t i : workRows_)
+        if (open[i]) largest = std::max(largest, std::abs(work_[i]));
+    if (largest <= kEps) return static_cast<uint32_t>(m_);
+    if (preferred != m_ && std::abs(work_[preferred]) >= kPivotShare * largest) return preferred;
+    uint32_t pivotRow = static_cast<uint32_t>(m_);
+    for (const uint32_t i : workRows_) {
+        if (!open[i] || std::abs(work_[i]) < kPivotShare * largest) continue;
+        if (pivotRow == m_ || rowCount[i] < rowCount[pivotRow] ||
+            (rowCount[i] == rowCount[pivotRow] && i < pivotRow))
+            pivotRow = i;
+    }
+    return pivotRow;
+}
 
 // The basic slacks keep their own rows; each basic column takes one of the other rows as its
 // pivot. A row that only one of the columns left touches is taken first with that column: a
@@ -253,29 +316,19 @@ void SparseSimplex::refactor() {
         steps_ += toSteps(m_);
         done[next] = 1;
         const size_t variable = structural[next];
-        std::vector<double> direction = columnOf(static_cast<int64_t>(variable));
-        solveColumn(direction);
-        double largest = 0;
-        for (size_t i = 0; i < m_; ++i)
-            if (open[i]) largest = std::max(largest, std::abs(direction[i]));
+        loadWork(static_cast<int64_t>(variable));
+        solveWork();
         for (const uint32_t r : columns_[variable].row)
             if (--rowCount[r] == 1 && open[r]) singletons.push_back(r);
-        if (largest <= kEps) {
+        const uint32_t pivotRow = rebuildPivot(open, rowCount, preferred);
+        if (pivotRow == m_) {
             basic_[variable] = 0;
-            continue;
+        } else {
+            open[pivotRow] = 0;
+            basis[pivotRow] = static_cast<int64_t>(variable);
+            appendEta(pivotRow);
         }
-        uint32_t pivotRow = static_cast<uint32_t>(m_);
-        if (preferred != m_ && std::abs(direction[preferred]) >= kPivotShare * largest)
-            pivotRow = preferred;
-        for (size_t i = 0; i < m_ && pivotRow == m_; ++i)
-            if (open[i] && std::abs(direction[i]) >= kPivotShare * largest) pivotRow = static_cast<uint32_t>(i);
-        for (size_t i = pivotRow + 1; i < m_ && preferred == m_; ++i)
-            if (open[i] && std::abs(direction[i]) >= kPivotShare * largest &&
-                rowCount[i] < rowCount[pivotRow])
-                pivotRow = static_cast<uint32_t>(i);
-        open[pivotRow] = 0;
-        basis[pivotRow] = static_cast<int64_t>(variable);
-        appendEta(pivotRow, direction);
+        clearWork();
     }
     basis_ = std::move(basis);
     solution_ = rhs_;

@@ -63,22 +63,34 @@ class SparseSimplex {
 
     void solveColumn(std::vector<double>& x) const;  // x := B^-1 x
     void solveRow(std::vector<double>& y) const;     // y := y B^-1
-    void appendEta(uint32_t pivotRow, const std::vector<double>& direction);
+    // The work column: dense values, zero where unmarked, and the rows it touches.
+    void loadWork(int64_t variable);
+    void solveWork();  // work := B^-1 work
+    void clearWork();
+    void appendEta(uint32_t pivotRow);  // the work column's factor
     bool chooseEntering(const std::vector<double>& y, int64_t& variable) const;
-    size_t leavingRow(const std::vector<double>& direction) const;
-    std::vector<double> columnOf(int64_t variable) const;
+    size_t leavingRow() const;
+    uint32_t rebuildPivot(const std::vector<char>& open, const std::vector<int32_t>& rowCount,
+                          uint32_t preferred) const;
     void refactor();
 
     size_t m_;
     SimplexOptions options_;
     std::vector<double> rhs_;
     std::vector<SparseColumn> columns_;
+    // The same columns end to end, for the pricing: their entries and where each column ends.
+    std::vector<uint32_t> entryRow_;
+    std::vector<double> entryValue_;
+    std::vector<size_t> columnEnd_;
     std::vector<char> basic_;      // per column: in the basis
     std::vector<int64_t> basis_;   // per row: its basic variable, -1 - row for a slack
     std::vector<double> solution_; // per row: the value of its basic variable
     std::vector<Eta> etas_;
     std::vector<uint32_t> etaRow_;
     std::vector<double> etaValue_;
+    std::vector<double> work_;
+    std::vector<char> workMark_;
+    std::vector<uint32_t> workRows_;
     int32_t pivotsSinceRefactor_ = 0;
     mutable int64_t steps_ = 0;
 };

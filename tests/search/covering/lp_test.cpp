@@ -148,9 +148,10 @@ TEST(ExactProgram, BoundAndRoundingAgreeWithExhaustiveSearch) {
     }
 }
 
-// 300 amounts of 100..9999, nearly all distinct, too many types for the exact program: the bound
-// on rounded types stays one above the plan, and the program whose prices follow the values
-// meets the plan's count, which proves it the most. The plan is checked apart: disjoint bins of
+// 300 amounts of 100..9999, nearly all distinct, too many types for the dense basis: the bound
+// on rounded types stays one above the plan, and both the program whose prices follow the
+// values and the exact program on the sparse basis meet the plan's count, which proves it the
+// most. The plan is checked apart: disjoint bins of
 // the list, each reaching the goal.
 TEST(KnotProgram, MeetsAPlanThatTheRoundedBoundLeftOpen) {
     constexpr int64_t kGoal = 10000;
@@ -178,6 +179,10 @@ TEST(KnotProgram, MeetsAPlanThatTheRoundedBoundLeftOpen) {
         solveKnotProgram(types, kGoal, {}, -1, kKnotSteps, kPinnedKnots);
     EXPECT_EQ(byKnots.bound, count);
     EXPECT_TRUE(plan.provenOptimal);
+    // The exact program over all the types, on its sparse basis, from no bins at all.
+    const LinearProgram exact = solveLinearProgram(types, kGoal, {}, -1, kKnotSteps);
+    EXPECT_TRUE(exact.finished);
+    EXPECT_EQ(exact.bound, count);
 }
 
 // The exact search adds the bins missing from what a rounding leaves, and only those.

@@ -22,6 +22,7 @@ using covering::SparseColumn;
 using covering::SparseSimplex;
 
 constexpr double kTolerance = 1e-7;
+constexpr int64_t kMostPivots = 200'000;
 
 struct ProgramShape {
     const char* name;
@@ -77,8 +78,10 @@ TEST_P(SparseSimplexPrograms, SolutionAndPricesCertifyTheOptimum) {
             columns.push_back(randomColumn(shape, random));
             lp.add(columns.back());
         }
-        while (lp.improve()) {
-        }
+        // A fault in the factors shows as pivots without end: far more than such a program needs.
+        int64_t pivots = 0;
+        while (lp.improve())
+            ASSERT_LT(++pivots, kMostPivots);
         const std::vector<double> x = lp.levels();
         const std::vector<double> y = lp.prices();
         std::vector<double> used(shape.rows, 0.0);
