@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <utility>
 
 namespace covering {
@@ -248,83 +247,102 @@ uint32_t SparseSimplex::rebuildPivot(const std::vector<char>& open,
     return pivotRow;
 }
 
+namespace {
+
+// The order of the rebuild: which rows are still free for a pivot, and how many of the columns
+// left touch each.
+struct RebuildOrder {
+    std::vector<char> open;                    // per row: free for a column's pivot
+    std::vector<int32_t> rowCount;             // per row: the columns left that touch it
+    std::vector<std::vector<size_t>> columnsOf;  // per row: the columns that touch it
+    std::vector<char> done;                    // per column: taken
+    std::vector<uint32_t> singletons;          // rows that one column left touches, or did
+};
+
+// Returns the next column of the rebuild and sets preferred to the row it should pivot on: a
+// column that alone touches an open row, else the sparsest column of the least touched open
+// row.
+size_t nextColumn(RebuildOrder& order, const std::vector<SparseColumn>& columns,
+                  const std::vector<size_t>& structural, uint32_t& preferred) {
+    const size_t none = structural.size();
+    const size_t m = order.open.size();
+    preferred = static_cast<uint32_t>(m);
+    while (!order.singletons.empty()) {
+        const uint32_t r = order.singletons.back();
+        order.singletons.pop_back();
+        if (!order.open[r]) continue;
+        for (const size_t c : order.columnsOf[r])
+            if (!order.done[c]) {
+                preferred = r;
+                return c;
+            }
+    }
+    int32_t least = INT32_MAX;
+    for (size_t r = 0; r < m; ++r)
+        if (order.open[r] && order.rowCount[r] > 0 && order.rowCount[r] < least) {
+            least = order.rowCount[r];
+            preferred = static_cast<uint32_t>(r);
+        }
+    size_t next = none;
+    if (preferred != m)
+        for (const size_t c : order.columnsOf[preferred])
+            if (!order.done[c] && (next == none || columns[structural[c]].row.size() <
+                                                       columns[structural[next]].row.size()))
+                next = c;
+    for (size_t c = 0; c < structural.size() && next == none; ++c)
+        if (!order.done[c]) next = c;
+    return next;
+}
+
+}  // namespace
+
 // The basic slacks keep their own rows; each basic column takes one of the other rows as its
 // pivot. A row that only one of the columns left touches is taken first with that column: a
 // basis in that order is triangular, and its factors are its columns, with no fill at all.
-// Where none is left, the column with the fewest nonzeros goes next, on its sparsest row among
-// the large entries. A column that turns out dependent leaves the basis for the slack of the
+// Where none is left, the least touched open row goes next with its sparsest column, which
+// keeps the fill low. A column that turns out dependent leaves the basis for the slack of the
 // row it would have taken.
 void SparseSimplex::refactor() {
-    std::vector<char> open(m_, 1);  // the row is free for a column's pivot
+    RebuildOrder order{std::vector<char>(m_, 1), std::vector<int32_t>(m_, 0),
+                       std::vector<std::vector<size_t>>(m_), {}, {}};
     std::vector<size_t> structural;
     for (size_t r = 0; r < m_; ++r) {
         if (basis_[r] < 0)
-            open[static_cast<size_t>(-1 - basis_[r])] = 0;
+            order.open[static_cast<size_t>(-1 - basis_[r])] = 0;
         else
             structural.push_back(static_cast<size_t>(basis_[r]));
     }
     std::sort(structural.begin(), structural.end());
-    std::vector<int32_t> rowCount(m_, 0);
-    std::vector<std::vector<size_t>> rowColumns(m_);
     for (size_t c = 0; c < structural.size(); ++c)
         for (const uint32_t r : columns_[structural[c]].row) {
-            ++rowCount[r];
-            rowColumns[r].push_back(c);
+            ++order.rowCount[r];
+            order.columnsOf[r].push_back(c);
         }
+    order.done.assign(structural.size(), 0);
+    for (size_t r = 0; r < m_; ++r)
+        if (order.open[r] && order.rowCount[r] == 1)
+            order.singletons.push_back(static_cast<uint32_t>(r));
     etas_.clear();
     etaRow_.clear();
     etaValue_.clear();
     std::vector<int64_t> basis(m_, 0);
     for (size_t r = 0; r < m_; ++r)
         basis[r] = -1 - static_cast<int64_t>(r);
-    std::vector<char> done(structural.size(), 0);
-    std::vector<uint32_t> singletons;
-    for (size_t r = 0; r < m_; ++r)
-        if (open[r] && rowCount[r] == 1) singletons.push_back(static_cast<uint32_t>(r));
     for (size_t left = structural.size(); left > 0; --left) {
-        // The next column: one that alone touches a row still open, else the sparsest.
-        size_t next = structural.size();
-        uint32_t preferred = static_cast<uint32_t>(m_);
-        while (!singletons.empty() && next == structural.size()) {
-            const uint32_t r = singletons.back();
-            singletons.pop_back();
-            if (!open[r]) continue;
-            for (const size_t c : rowColumns[r])
-                if (!done[c]) {
-                    next = c;
-                    preferred = r;
-                }
-        }
-        if (next == structural.size()) {
-            // The open row that the fewest columns left touch, and its sparsest column.
-            int32_t least = INT32_MAX;
-            for (size_t r = 0; r < m_; ++r)
-                if (open[r] && rowCount[r] > 0 && rowCount[r] < least) {
-                    least = rowCount[r];
-                    preferred = static_cast<uint32_t>(r);
-                }
-            size_t fewest = SIZE_MAX;
-            if (preferred != m_)
-                for (const size_t c : rowColumns[preferred])
-                    if (!done[c] && columns_[structural[c]].row.size() < fewest) {
-                        fewest = columns_[structural[c]].row.size();
-                        next = c;
-                    }
-            for (size_t c = 0; c < structural.size() && next == structural.size(); ++c)
-                if (!done[c]) next = c;
-        }
+        uint32_t preferred = 0;
+        const size_t next = nextColumn(order, columns_, structural, preferred);
         steps_ += toSteps(m_);
-        done[next] = 1;
+        order.done[next] = 1;
         const size_t variable = structural[next];
         loadWork(static_cast<int64_t>(variable));
         solveWork();
         for (const uint32_t r : columns_[variable].row)
-            if (--rowCount[r] == 1 && open[r]) singletons.push_back(r);
-        const uint32_t pivotRow = rebuildPivot(open, rowCount, preferred);
+            if (--order.rowCount[r] == 1 && order.open[r]) order.singletons.push_back(r);
+        const uint32_t pivotRow = rebuildPivot(order.open, order.rowCount, preferred);
         if (pivotRow == m_) {
             basic_[variable] = 0;
         } else {
-            open[pivotRow] = 0;
+            order.open[pivotRow] = 0;
             basis[pivotRow] = static_cast<int64_t>(variable);
             appendEta(pivotRow);
         }
