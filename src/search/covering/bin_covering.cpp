@@ -129,6 +129,10 @@ int64_t fineBound(const Items& items, const Types& types, const ItemPlan& plan,
 // the finest proves about a third of the lists that the one before leaves open.
 constexpr size_t kKnotCounts[] = {32, 64, 128, 192};
 
+// Where the exact program fits its sparse basis, it takes over from the knots after this many:
+// the finer knots cost more rounds than the exact program does from the coarse ones' start.
+constexpr size_t kKnotsBeforeExact = 128;
+
 // Returns the bound lowered by the program whose prices follow the values, where the exact
 // program has too many types and the plan stays below the bound: on a thousand amounts of
 // nearly all distinct values, the rounded types leave the bound a bin or two above it.
@@ -141,13 +145,22 @@ int64_t knotBound(const Items& items, const Types& types, const ItemPlan& plan,
     std::vector<std::vector<int32_t>> seeds = seedsOf(items, types, plan);
     // The exact program and its rounding do not run here, so all of their steps are left.
     int64_t stepsLeft = limits.programSteps;
+    const bool exactFits = largeProgramFits(types, items.goal, limits.programSteps);
+    ProgramOptions exact;
     for (const size_t knots : kKnotCounts) {
         if (count >= bound || stepsLeft <= 0) break;
+        if (exactFits && knots > kKnotsBeforeExact) {
+            // The exact program starts from the bins and the prices of the coarse knots.
+            const LinearProgram program =
+                solveLinearProgram(types, items.goal, seeds, count, stepsLeft, exact);
+            return std::min(bound, std::max(program.bound, count));
+        }
         LinearProgram program =
             solveKnotProgram(types, items.goal, seeds, count, stepsLeft, knots);
         stepsLeft -= program.steps;
         bound = std::min(bound, std::max(program.bound, count));
         seeds = std::move(program.patterns);
+        exact.prices = std::move(program.prices);
     }
     return bound;
 }

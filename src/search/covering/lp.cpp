@@ -6,6 +6,9 @@
 #include <functional>
 #include <utility>
 
+#include "search/covering/short_bins.h"
+#include "search/covering/simplex.h"
+
 namespace covering {
 
 namespace {
@@ -280,6 +283,10 @@ struct Master {
         solution = count;
     }
 
+    void add(std::vector<double> column) { columns.push_back(std::move(column)); }
+
+    int64_t stepCount() const { return steps; }
+
     // Returns the prices of the rows: what one more item of each is worth to the objective.
     std::vector<double> prices() const {
         std::vector<double> y(m, 0.0);
@@ -369,6 +376,36 @@ struct Master {
     }
 };
 
+// The same program on the sparse simplex, for many rows: the columns kept by their nonzeros.
+struct SparseMaster {
+    SparseSimplex simplex;
+
+    SparseMaster(const Types& types, const Rows& rows) : simplex(rowCounts(types, rows)) {}
+
+    static std::vector<double> rowCounts(const Types& types, const Rows& rows) {
+        std::vector<double> count(rows.count, 0.0);
+        for (size_t t = 0; t < types.value.size(); ++t)
+            for (const Rows::Share& share : rows.of[t])
+                count[share.row] += share.weight * types.count[t];
+        return count;
+    }
+
+    void add(const std::vector<double>& column) {
+        SparseColumn sparse;
+        for (size_t r = 0; r < column.size(); ++r)
+            if (column[r] != 0) {
+                sparse.row.push_back(static_cast<uint32_t>(r));
+                sparse.value.push_back(column[r]);
+            }
+        simplex.add(std::move(sparse));
+    }
+
+    bool improve() { return simplex.improve(); }
+    std::vector<double> prices() const { return simplex.prices(); }
+    std::vector<double> levels() const { return simplex.levels(); }
+    int64_t stepCount() const { return simplex.steps(); }
+};
+
 // Returns the bound that the prices give (Farley): with every bin costing at least cheapest,
 // no plan has more bins than the total price over cheapest.
 double farleyValue(const Types& types, const std::vector<double>& price, double cheapest) {
@@ -453,21 +490,31 @@ bool linearProgramFits(const Types& types, int64_t goal, int64_t stepLimit) {
     return types.value.size() <= kMaxProgramTypes && knotProgramFits(types, goal, stepLimit);
 }
 
+bool largeProgramFits(const Types& types, int64_t goal, int64_t stepLimit) {
+    return types.value.size() <= kMaxLargeProgramTypes && knotProgramFits(types, goal, stepLimit);
+}
+
 namespace {
+
+// The bins of two or three items that one round of the cheap pricing enters at most.
+constexpr size_t kShortBinsPerRound = 64;
 
 // Returns the program over the rows (see solveLinearProgram); the bins found are true bins
 // whatever the rows, and every bound comes from the prices of the types, so it is valid for the
 // exact program too.
+template <typename Master>
 LinearProgram solveOverRows(const Types& types, int64_t goal, const Rows& rows,
                             const std::vector<std::vector<int32_t>>& seeds, int64_t enough,
-                            int64_t stepLimit) {
+                            int64_t stepLimit, const std::vector<double>& startPrices = {},
+                            int64_t pricingUnit = 0, bool shortBinsFirst = false) {
     LinearProgram lp;
     if (types.value.empty() || goal < 1) return lp;
-    const Pricer pricer{types, goal, unitsOf(types), roundedUnit(goal)};
+    const Pricer pricer{types, goal, unitsOf(types),
+                        pricingUnit > 0 ? pricingUnit : roundedUnit(goal)};
     Master master(types, rows);
     for (std::vector<int32_t> seed : seeds) {
         makeMinimal(types, goal, seed);
-        master.columns.push_back(columnOf(rows, seed));
+        master.add(columnOf(rows, seed));
         lp.patterns.push_back(std::move(seed));
     }
     // The first center: prices in proportion to the values, under which every bin costs at
@@ -476,13 +523,27 @@ LinearProgram solveOverRows(const Types& types, int64_t goal, const Rows& rows,
     for (const int64_t v : types.value)
         center.push_back(static_cast<double>(v) / static_cast<double>(goal));
     double centerValue = farleyValue(types, center, 1.0);
+    if (startPrices.size() == types.value.size() &&
+        farleyValue(types, startPrices, 1.0) < centerValue) {
+        center = startPrices;
+        centerValue = farleyValue(types, center, 1.0);
+    }
     lp.bound = static_cast<int64_t>(std::floor(centerValue + kFloorSlack));
     int64_t steps = 0;
-    const auto stepsLeft = [&] { return stepLimit - steps - master.steps; };
+    const auto stepsLeft = [&] { return stepLimit - steps - master.stepCount(); };
     while (stepsLeft() > 0 && lp.bound > enough) {
         while (stepsLeft() > 0 && master.improve()) {
         }
         const std::vector<double> y = typePrices(rows, master.prices());
+        if (shortBinsFirst) {
+            std::vector<std::vector<int32_t>> bins =
+                payingShortBins(types, goal, y, kShortBinsPerRound, steps);
+            for (std::vector<int32_t>& bin : bins) {
+                master.add(columnOf(rows, bin));
+                lp.patterns.push_back(std::move(bin));
+            }
+            if (!bins.empty()) continue;
+        }
         std::vector<int32_t> entering;
         std::vector<std::vector<int32_t>> alsoEntering;
         bool outOfSteps = false;
@@ -518,12 +579,13 @@ LinearProgram solveOverRows(const Types& types, int64_t goal, const Rows& rows,
         if (entering.empty()) break;
         alsoEntering.push_back(std::move(entering));
         for (std::vector<int32_t>& bin : alsoEntering) {
-            master.columns.push_back(columnOf(rows, bin));
+            master.add(columnOf(rows, bin));
             lp.patterns.push_back(std::move(bin));
         }
     }
     lp.level = master.levels();
-    lp.steps = steps + master.steps;
+    lp.prices = std::move(center);
+    lp.steps = steps + master.stepCount();
     return lp;
 }
 
@@ -531,15 +593,24 @@ LinearProgram solveOverRows(const Types& types, int64_t goal, const Rows& rows,
 
 LinearProgram solveLinearProgram(const Types& types, int64_t goal,
                                  const std::vector<std::vector<int32_t>>& seeds, int64_t enough,
-                                 int64_t stepLimit) {
-    return solveOverRows(types, goal, exactRows(types), seeds, enough, stepLimit);
+                                 int64_t stepLimit, const ProgramOptions& options) {
+    const bool sparse =
+        options.basis == ProgramBasis::Sparse ||
+        (options.basis == ProgramBasis::BySize && types.value.size() > kMaxProgramTypes);
+    // On the sparse basis the program has many rows, and its bound needs the cheapest bin at
+    // the true values within a share of a bin in a thousand: the pricing is the full table.
+    if (sparse)
+        return solveOverRows<SparseMaster>(types, goal, exactRows(types), seeds, enough,
+                                           stepLimit, options.prices, 1, true);
+    return solveOverRows<Master>(types, goal, exactRows(types), seeds, enough, stepLimit,
+                                 options.prices);
 }
-
 
 LinearProgram solveKnotProgram(const Types& types, int64_t goal,
                                const std::vector<std::vector<int32_t>>& seeds, int64_t enough,
                                int64_t stepLimit, size_t knots) {
-    return solveOverRows(types, goal, knotRows(types, goal, knots), seeds, enough, stepLimit);
+    return solveOverRows<Master>(types, goal, knotRows(types, goal, knots), seeds, enough,
+                                 stepLimit);
 }
 
 }  // namespace covering

@@ -25,12 +25,35 @@ constexpr int64_t kProgramRoundsAtLeast = 8;
 // Returns whether the exact program over the types fits the steps (see kMaxProgramTypes).
 bool linearProgramFits(const Types& types, int64_t goal, int64_t stepLimit);
 
+// Beyond kMaxProgramTypes the exact program runs on a sparse basis (see simplex.h), whose
+// rounds cost what the bins' nonzeros do; up to this many types, a thousand amounts of nearly
+// all distinct values.
+constexpr size_t kMaxLargeProgramTypes = 1200;
+
+// Returns whether the exact program on the sparse basis fits the steps.
+bool largeProgramFits(const Types& types, int64_t goal, int64_t stepLimit);
+
+// The basis of the exact program's simplex: by the count of types (dense up to
+// kMaxProgramTypes, sparse beyond), or either one.
+enum class ProgramBasis { BySize, Dense, Sparse };
+
+// How the exact program starts.
+struct ProgramOptions {
+    ProgramBasis basis = ProgramBasis::BySize;
+    // Prices per type under which no bin costs less than 1 (as LinearProgram::prices), whose
+    // bound the program starts from and draws its prices toward; empty for prices that follow
+    // the values.
+    std::vector<double> prices;
+};
+
 // What the exact linear program found: a bound and the bins it valued.
 struct LinearProgram {
     int64_t bound = INT64_MAX;                     // no plan has more bins; INT64_MAX if none found
     bool finished = false;                         // the generation reached the optimum
     std::vector<std::vector<int32_t>> patterns;    // bins as counts per type, minimal
     std::vector<double> level;                     // each pattern's value in the last solution
+    std::vector<double> prices;  // per type, of the least bound met by an exact pricing, the
+                                 // cheapest bin costing 1; empty if none
     int64_t steps = 0;                             // the steps it spent
 };
 
@@ -40,7 +63,7 @@ struct LinearProgram {
 // no bound when one knapsack table would cost more than the steps.
 LinearProgram solveLinearProgram(const Types& types, int64_t goal,
                                  const std::vector<std::vector<int32_t>>& seeds, int64_t enough,
-                                 int64_t stepLimit);
+                                 int64_t stepLimit, const ProgramOptions& options = {});
 
 // Returns whether the program whose prices follow the values fits the steps: its full knapsack
 // table, as for the exact program, and any number of types.

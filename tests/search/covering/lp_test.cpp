@@ -112,6 +112,14 @@ TEST(ExactProgram, BoundAndRoundingAgreeWithExhaustiveSearch) {
             for (const int64_t steps : {int64_t{0}, int64_t{20'000}, kFullSteps}) {
                 const LinearProgram program = solveLinearProgram(types, shape.goal, {}, -1, steps);
                 EXPECT_GE(program.bound, most) << steps << " steps";
+                covering::ProgramOptions sparse;
+                sparse.basis = covering::ProgramBasis::Sparse;
+                const LinearProgram bySparse =
+                    solveLinearProgram(types, shape.goal, {}, -1, steps, sparse);
+                EXPECT_GE(bySparse.bound, most) << "sparse basis, " << steps << " steps";
+                if (program.finished && bySparse.finished) {
+                    EXPECT_EQ(bySparse.bound, program.bound) << "sparse basis";
+                }
                 // Prices that follow the values restrict those of the exact program: the bound
                 // stays valid and never falls below the exact program's floor.
                 for (const size_t knots : {size_t{2}, size_t{3}}) {
@@ -140,9 +148,10 @@ TEST(ExactProgram, BoundAndRoundingAgreeWithExhaustiveSearch) {
     }
 }
 
-// 300 amounts of 100..9999, nearly all distinct, too many types for the exact program: the bound
-// on rounded types stays one above the plan, and the program whose prices follow the values
-// meets the plan's count, which proves it the most. The plan is checked apart: disjoint bins of
+// 300 amounts of 100..9999, nearly all distinct, too many types for the dense basis: the bound
+// on rounded types stays one above the plan, and both the program whose prices follow the
+// values and the exact program on the sparse basis meet the plan's count, which proves it the
+// most. The plan is checked apart: disjoint bins of
 // the list, each reaching the goal.
 TEST(KnotProgram, MeetsAPlanThatTheRoundedBoundLeftOpen) {
     constexpr int64_t kGoal = 10000;
@@ -170,6 +179,10 @@ TEST(KnotProgram, MeetsAPlanThatTheRoundedBoundLeftOpen) {
         solveKnotProgram(types, kGoal, {}, -1, kKnotSteps, kPinnedKnots);
     EXPECT_EQ(byKnots.bound, count);
     EXPECT_TRUE(plan.provenOptimal);
+    // The exact program over all the types, on its sparse basis, from no bins at all.
+    const LinearProgram exact = solveLinearProgram(types, kGoal, {}, -1, kKnotSteps);
+    EXPECT_TRUE(exact.finished);
+    EXPECT_EQ(exact.bound, count);
 }
 
 // The exact search adds the bins missing from what a rounding leaves, and only those.

@@ -1,0 +1,157 @@
+// The sparse simplex: on random programs its solution is optimal, shown by its own certificate
+// (a feasible solution, feasible prices, equal values), however often its factors are rebuilt;
+// and the exact linear program on the sparse basis meets the one on the dense basis.
+#include "search/covering/simplex.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "search/covering/items.h"
+#include "search/covering/lp.h"
+
+namespace {
+
+using covering::SimplexOptions;
+using covering::SparseColumn;
+using covering::SparseSimplex;
+
+constexpr double kTolerance = 1e-7;
+constexpr int64_t kMostPivots = 200'000;
+
+struct ProgramShape {
+    const char* name;
+    size_t rows;
+    size_t columns;
+    int32_t largestEntry;  // entries 1..largestEntry, a few per column
+    size_t entriesPerColumn;
+    int32_t largestCount;  // right-hand sides 0..largestCount
+    int32_t refactorEvery;
+};
+
+const ProgramShape kShapes[] = {
+    {"PairsOfFewRows", 5, 12, 2, 2, 3, 64},
+    {"BinsOfFourEachPivotRebuilt", 20, 60, 3, 4, 4, 1},
+    {"ManyRowsRebuiltOften", 80, 300, 2, 3, 2, 3},
+    {"ManyRowsRarelyRebuilt", 120, 500, 4, 3, 5, 64},
+    // Right-hand sides of 0 on most rows: every pivot degenerate.
+    {"MostlyEmptyRows", 40, 150, 2, 2, 1, 7},
+};
+
+// Returns a random column of distinct rows.
+SparseColumn randomColumn(const ProgramShape& shape, std::mt19937_64& random) {
+    std::uniform_int_distribution<size_t> row(0, shape.rows - 1);
+    std::uniform_int_distribution<int32_t> entry(1, shape.largestEntry);
+    std::vector<uint32_t> rows;
+    while (rows.size() < std::min(shape.entriesPerColumn, shape.rows)) {
+        const auto r = static_cast<uint32_t>(row(random));
+        if (std::find(rows.begin(), rows.end(), r) == rows.end()) rows.push_back(r);
+    }
+    std::sort(rows.begin(), rows.end());
+    SparseColumn column;
+    for (const uint32_t r : rows) {
+        column.row.push_back(r);
+        column.value.push_back(entry(random));
+    }
+    return column;
+}
+
+class SparseSimplexPrograms : public ::testing::TestWithParam<ProgramShape> {};
+
+TEST_P(SparseSimplexPrograms, SolutionAndPricesCertifyTheOptimum) {
+    const ProgramShape& shape = GetParam();
+    std::mt19937_64 random(shape.rows * 7919 + shape.columns);
+    std::uniform_int_distribution<int32_t> count(0, shape.largestCount);
+    for (int program = 0; program < 20; ++program) {
+        SCOPED_TRACE(program);
+        std::vector<double> rhs(shape.rows);
+        for (double& b : rhs)
+            b = count(random);
+        SparseSimplex lp(rhs, SimplexOptions{shape.refactorEvery});
+        std::vector<SparseColumn> columns;
+        for (size_t j = 0; j < shape.columns; ++j) {
+            columns.push_back(randomColumn(shape, random));
+            lp.add(columns.back());
+        }
+        // A fault in the factors shows as pivots without end: far more than such a program needs.
+        int64_t pivots = 0;
+        while (lp.improve())
+            ASSERT_LT(++pivots, kMostPivots);
+        const std::vector<double> x = lp.levels();
+        const std::vector<double> y = lp.prices();
+        std::vector<double> used(shape.rows, 0.0);
+        double objective = 0;
+        for (size_t j = 0; j < columns.size(); ++j) {
+            EXPECT_GE(x[j], 0.0);
+            objective += x[j];
+            double price = 0;
+            for (size_t k = 0; k < columns[j].row.size(); ++k) {
+                used[columns[j].row[k]] += columns[j].value[k] * x[j];
+                price += y[columns[j].row[k]] * columns[j].value[k];
+            }
+            EXPECT_GE(price, 1 - kTolerance) << "column " << j << " still pays";
+        }
+        double dualValue = 0;
+        for (size_t r = 0; r < shape.rows; ++r) {
+            EXPECT_LE(used[r], rhs[r] + kTolerance) << "row " << r;
+            EXPECT_GE(y[r], -kTolerance) << "row " << r;
+            dualValue += y[r] * rhs[r];
+        }
+        EXPECT_NEAR(objective, dualValue, kTolerance * static_cast<double>(shape.rows));
+        EXPECT_NEAR(lp.value(), objective, kTolerance * static_cast<double>(shape.rows));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SparseSimplexPrograms, ::testing::ValuesIn(kShapes),
+                         [](const auto& info) { return info.param.name; });
+
+// The exact program over the types of random lists: on the sparse basis it reaches the same
+// optimum as on the dense one, and so the same bound.
+TEST(SparseBasis, MeetsTheDenseBasisOnTheExactProgram) {
+    struct ListShape {
+        const char* name;
+        int64_t low, high, goal;
+        int32_t size;
+    };
+    const ListShape shapes[] = {
+        {"wide amounts", 1, 99, 100, 40},
+        {"around half the goal", 40, 60, 100, 60},
+        {"around a third", 28, 40, 100, 50},
+        {"receipts", 100, 9999, 10000, 120},
+    };
+    constexpr int64_t kSteps = 2'000'000'000;
+    std::mt19937_64 random(57);
+    for (const ListShape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        std::uniform_int_distribution<int64_t> draw(shape.low, shape.high);
+        for (int list = 0; list < 8; ++list) {
+            std::vector<int64_t> values(static_cast<size_t>(shape.size));
+            for (int64_t& v : values)
+                v = draw(random);
+            std::sort(values.begin(), values.end(), std::greater<>());
+            const covering::Types types = covering::typesOf(values);
+            covering::ProgramOptions dense, sparse;
+            dense.basis = covering::ProgramBasis::Dense;
+            sparse.basis = covering::ProgramBasis::Sparse;
+            const auto byDense = covering::solveLinearProgram(types, shape.goal, {}, -1, kSteps, dense);
+            const auto bySparse =
+                covering::solveLinearProgram(types, shape.goal, {}, -1, kSteps, sparse);
+            ASSERT_TRUE(byDense.finished);
+            ASSERT_TRUE(bySparse.finished);
+            EXPECT_EQ(bySparse.bound, byDense.bound);
+            double denseValue = 0, sparseValue = 0;
+            for (const double level : byDense.level)
+                denseValue += level;
+            for (const double level : bySparse.level)
+                sparseValue += level;
+            EXPECT_NEAR(sparseValue, denseValue, 1e-6);
+        }
+    }
+}
+
+}  // namespace
