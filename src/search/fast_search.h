@@ -18,6 +18,7 @@
 enum class SumsWay {
     Bitsets,     // bitsets over the windows, with checkpoints
     SortedSums,  // sorted sums of two halves, for at most 42 candidates
+    FewSums,     // sorted lists of the sums within the windows, where they are few
     DepthFirst,  // no sums held: a depth-first search (for the recorded pass, the enumeration)
 };
 
@@ -41,6 +42,7 @@ struct RecordedPass {
     int32_t lastStartShown = 0;     // the start position that row 3 shows when the search is over
     bool recorded = true;           // false: no pass beat the starting value, nothing was recorded
     bool sortedSums = false;        // answered from sorted sums, not from bitsets
+    bool fewSums = false;           // answered from the lists of few sums, not from bitsets
     int32_t checkpointSpacing = 0;  // bitsets: every how many positions a bitset was kept
 };
 
@@ -81,7 +83,7 @@ struct LeastTotal {
     int64_t total = 0;               // its total
     SumsWay way = SumsWay::Bitsets;  // how the sums were held
     int32_t checkpointSpacing = 0;   // bitsets: every how many positions a bitset was kept
-    size_t bytes = 0;                // what the sums took, as planned
+    size_t bytes = 0;                // what the sums took, as planned; 0 for the lists of few sums
 };
 
 // Returns, among the combinations of amounts 1 to n (in list order, refunds allowed) whose total
