@@ -231,7 +231,8 @@ StorePlan storePlan(const StoreAmounts& s, const Windows& w, const SumSearchOpti
 // plan is bitsets; null where they are not tried or grow too dense.
 std::unique_ptr<RestSums> fewSumsFor(const StoreAmounts& s, const Windows& w,
                                      const StorePlan& plan, const SumSearchOptions& options) {
-    const bool open = !options.way && options.checkpointSpacing == 0 && plan.bitsets;
+    const bool open = !options.way && options.checkpointSpacing == 0 && plan.bitsets &&
+                      options.fewSums != FewSumsUse::Never;
     if (options.way != SumsWay::FewSums && !open) return nullptr;
     return makeFewSums(s, w, options.budgetBytes);
 }
@@ -242,7 +243,9 @@ std::unique_ptr<RestSums> storeFor(const StoreAmounts& s, const Windows& w, cons
                                    const SumSearchOptions& options, bool& fewSums) {
     std::unique_ptr<RestSums> few = fewSumsFor(s, w, plan, options);
     fewSums = few != nullptr;
-    if (few || options.way == SumsWay::FewSums) return few;
+    const bool onlyFew = options.way == SumsWay::FewSums ||
+                         (!options.way && options.fewSums == FewSumsUse::Only);
+    if (few || onlyFew) return few;
     return makeStore(s, w, plan, options.threads);
 }
 

@@ -22,6 +22,14 @@ enum class SumsWay {
     DepthFirst,  // no sums held: a depth-first search (for the recorded pass, the enumeration)
 };
 
+// Where a search with no way given tries the lists of few sums: only where it would choose
+// bitsets, and they are given up on as soon as they grow too dense.
+enum class FewSumsUse {
+    First,  // before the store of the plan
+    Only,   // alone: the search declines where the lists are not taken
+    Never,  // not at all (for a caller that has tried them already)
+};
+
 // What a fast search may take and how it may hold its sums. The answer is the same whatever
 // the options.
 struct SumSearchOptions {
@@ -30,6 +38,7 @@ struct SumSearchOptions {
     int32_t checkpointSpacing = 0;          // above 0: bitsets, a checkpoint every this many
     unsigned threads = 0;                   // above 0: at most this many threads sweep; 0: up to 4
     SearchObserver* observer = nullptr;     // told at each step of the sweep and the walk, or none
+    FewSumsUse fewSums = FewSumsUse::First;  // with no way given: where the lists of few sums serve
 };
 
 // The pass that the enumeration records last, as recordBest sees it.

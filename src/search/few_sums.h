@@ -14,7 +14,7 @@
 #include "search/sum_store.h"
 
 // A position's list pays while it holds at most one sum per this many words of its window.
-constexpr size_t kWordsPerFewSum = 4;
+constexpr size_t kWordsPerFewSum = 8;
 
 // A position's list of this many sums always pays, however narrow its window.
 constexpr size_t kAlwaysFewSums = 64;
