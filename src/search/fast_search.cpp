@@ -227,26 +227,34 @@ StorePlan storePlan(const StoreAmounts& s, const Windows& w, const SumSearchOpti
     return cheapestPlan(s, w, options.budgetBytes, options.way != SumsWay::Bitsets);
 }
 
-// Returns the lists of few sums where the options ask for them, or leave the way open and the
-// plan is bitsets; null where they are not tried or grow too dense.
-std::unique_ptr<RestSums> fewSumsFor(const StoreAmounts& s, const Windows& w,
-                                     const StorePlan& plan, const SumSearchOptions& options) {
-    const bool open = !options.way && options.checkpointSpacing == 0 && plan.bitsets &&
-                      options.fewSums != FewSumsUse::Never;
-    if (options.way != SumsWay::FewSums && !open) return nullptr;
-    return makeFewSums(s, w, options.budgetBytes);
-}
-
-// Returns the store of the plan, or the lists of few sums in its place where they pay; null
-// where neither fits. Sets fewSums to whether the lists were taken.
+// Returns the store for the plan. Where the options leave the way open and the plan is bitsets,
+// the sums are held as lists of few sums from the last position down as far as the lists pay,
+// and as the plan's bitsets below them; where the options ask for the lists alone, as those or
+// not at all. Null where what is asked for does not fit. Sets fewSums to whether the lists
+// alone hold the sums.
 std::unique_ptr<RestSums> storeFor(const StoreAmounts& s, const Windows& w, const StorePlan& plan,
                                    const SumSearchOptions& options, bool& fewSums) {
-    std::unique_ptr<RestSums> few = fewSumsFor(s, w, plan, options);
-    fewSums = few != nullptr;
-    const bool onlyFew = options.way == SumsWay::FewSums ||
-                         (!options.way && options.fewSums == FewSumsUse::Only);
-    if (few || onlyFew) return few;
-    return makeStore(s, w, plan, options.threads);
+    fewSums = false;
+    const bool open = !options.way && options.checkpointSpacing == 0 && plan.bitsets;
+    const bool listsAlone = options.way == SumsWay::FewSums ||
+                            (!options.way && options.fewSums == FewSumsUse::Only);
+    if (listsAlone) {
+        if (!options.way && !open) return nullptr;
+        std::unique_ptr<RestSums> few =
+            makeFewSums(s, w, {options.budgetBytes, options.sumsPerList});
+        fewSums = few != nullptr;
+        return few;
+    }
+    if (!open) return makeStore(s, w, plan, options.threads);
+    int32_t lowestListed = 0;
+    std::unique_ptr<RestSums> store = makeListsThenBitsets(
+        s, w,
+        {.lists = {options.budgetBytes - plan.bytes, options.sumsPerList},
+         .spacing = plan.spacing,
+         .threads = options.threads},
+        lowestListed);
+    fewSums = lowestListed == w.first;
+    return store;
 }
 
 // The sums of the rest after each start, swept, and what they say of each start.
@@ -566,7 +574,8 @@ std::optional<LeastTotal> findLeastTotal(const AmountArray& amounts, int32_t n, 
     // The lists of few sums serve here only when asked for.
     const bool fewSums = options.way == SumsWay::FewSums;
     std::unique_ptr<RestSums> rest;
-    if (fewSums && plan.bytes != SIZE_MAX) rest = makeFewSums(s, windows, options.budgetBytes);
+    if (fewSums && plan.bytes != SIZE_MAX)
+        rest = makeFewSums(s, windows, {options.budgetBytes, options.sumsPerList});
     if (plan.bytes == SIZE_MAX || (fewSums && !rest)) {
         std::optional<LeastTotal> found = DepthFirstLeastTotal(s, told).find();
         if (found) found->way = SumsWay::DepthFirst;

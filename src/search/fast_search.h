@@ -18,16 +18,14 @@
 enum class SumsWay {
     Bitsets,     // bitsets over the windows, with checkpoints
     SortedSums,  // sorted sums of two halves, for at most 42 candidates
-    FewSums,     // sorted lists of the sums within the windows, where they are few
+    FewSums,     // sorted lists of the sums within the windows, where they are few everywhere
     DepthFirst,  // no sums held: a depth-first search (for the recorded pass, the enumeration)
 };
 
-// Where a search with no way given tries the lists of few sums: only where it would choose
-// bitsets, and they are given up on as soon as they grow too dense.
+// How a search with no way given holds its sums where it would choose bitsets.
 enum class FewSumsUse {
-    First,  // before the store of the plan
-    Only,   // alone: the search declines where the lists are not taken
-    Never,  // not at all (for a caller that has tried them already)
+    First,  // lists of few sums from the last position down as far as they pay, bitsets below
+    Only,   // lists of few sums alone: the search declines where they do not pay everywhere
 };
 
 // What a fast search may take and how it may hold its sums. The answer is the same whatever
@@ -39,6 +37,7 @@ struct SumSearchOptions {
     unsigned threads = 0;                   // above 0: at most this many threads sweep; 0: up to 4
     SearchObserver* observer = nullptr;     // told at each step of the sweep and the walk, or none
     FewSumsUse fewSums = FewSumsUse::First;  // with no way given: where the lists of few sums serve
+    size_t sumsPerList = 0;  // above 0: a list of few sums pays up to this many, whatever its window
 };
 
 // The pass that the enumeration records last, as recordBest sees it.

@@ -9,52 +9,12 @@
 
 namespace {
 
-// All the lists in one array, R_j being sums[begin[j]..end[j]).
-class FewSums : public RestSums {
-  public:
-    FewSums(std::vector<int64_t> sums, std::vector<size_t> begin, std::vector<size_t> end,
-            int32_t first, int32_t n)
-        : sums_(std::move(sums)),
-          begin_(std::move(begin)),
-          end_(std::move(end)),
-          first_(first),
-          n_(n) {}
-
-    void sweep(const std::function<void(int32_t)>& visit) override {
-        for (int32_t j = n_; j >= first_; --j)
-            visit(j);
-    }
-
-    int64_t leastAtLeast(int32_t j, int64_t from, int64_t upTo) override {
-        const int64_t* const last = listEnd(j);
-        const int64_t* const found = std::lower_bound(listBegin(j), last, from);
-        return found != last && *found <= upTo ? *found : -1;
-    }
-
-    int64_t greatestAtMost(int32_t j, int64_t from, int64_t downTo) override {
-        const int64_t* const first = listBegin(j);
-        const int64_t* const above = std::upper_bound(first, listEnd(j), from);
-        return above != first && above[-1] >= downTo ? above[-1] : -1;
-    }
-
-    void prepare(int32_t, int64_t, int64_t) override {}
-
-    bool contains(int32_t j, int64_t x) override {
-        return std::binary_search(listBegin(j), listEnd(j), x);
-    }
-
-  private:
-    bool held(int32_t j) const { return j >= first_ && j <= n_ + 1; }
-    const int64_t* listBegin(int32_t j) const {
-        return held(j) ? sums_.data() + begin_[j] : nullptr;
-    }
-    const int64_t* listEnd(int32_t j) const { return held(j) ? sums_.data() + end_[j] : nullptr; }
-
-    std::vector<int64_t> sums_;
-    std::vector<size_t> begin_;  // entry j: where R_j starts in sums_
-    std::vector<size_t> end_;    // entry j: one past where R_j ends
-    int32_t first_;
-    int32_t n_;
+// The lists from n + 1 down to first, all in one array, R_j being sums[begin[j]..end[j]).
+struct Lists {
+    std::vector<int64_t> sums;
+    std::vector<size_t> begin;  // entry j: where R_j starts in sums
+    std::vector<size_t> end;    // entry j: one past where R_j ends
+    int32_t first = 0;          // the lowest position listed
 };
 
 // Appends to sums the merge of sums[from..to) and the same shifted by amount, each sum once,
@@ -85,23 +45,131 @@ void appendMerged(std::vector<int64_t>& sums, size_t from, size_t to, int64_t am
     }
 }
 
+// Returns whether a list of count sums pays against the bitset of window j.
+bool fewEnough(size_t count, const Windows& w, int32_t j, const FewSumsLimits& limits) {
+    if (limits.sumsPerList > 0) return count <= limits.sumsPerList;
+    return count <= std::max(kAlwaysFewSums, w.words(j) / kWordsPerFewSum);
+}
+
+// Returns the lists from n + 1 down to w.first or to the position above the first whose list
+// would not pay or would pass the budget of sums.
+Lists listsWhileFew(const StoreAmounts& s, const Windows& w, const FewSumsLimits& limits) {
+    const size_t most = limits.bytes / sizeof(int64_t);
+    Lists lists;
+    lists.begin.assign(s.n + 2, 0);
+    lists.end.assign(s.n + 2, 0);
+    // R_{n+1} holds the empty sum, whatever its window: more than the window never misleads.
+    lists.sums.push_back(0);
+    lists.end[s.n + 1] = 1;
+    lists.first = s.n + 1;
+    for (int32_t j = s.n; j >= w.first; --j) {
+        const size_t from = lists.begin[j + 1], to = lists.end[j + 1];
+        const size_t start = lists.sums.size();
+        if (w.low[j] <= w.high[j])
+            appendMerged(lists.sums, from, to, s.a[j], w.low[j], w.high[j]);
+        if (!fewEnough(lists.sums.size() - start, w, j, limits) || lists.sums.size() > most) {
+            lists.sums.resize(start);
+            return lists;
+        }
+        lists.begin[j] = start;
+        lists.end[j] = lists.sums.size();
+        lists.first = j;
+    }
+    return lists;
+}
+
+// The lists as a store, for the positions from first to n + 1.
+class FewSums : public RestSums {
+  public:
+    explicit FewSums(Lists lists, int32_t n) : lists_(std::move(lists)), n_(n) {}
+
+    void sweep(const std::function<void(int32_t)>& visit) override {
+        for (int32_t j = n_; j >= lists_.first; --j)
+            visit(j);
+    }
+
+    int64_t leastAtLeast(int32_t j, int64_t from, int64_t upTo) override {
+        const int64_t* const last = listEnd(j);
+        const int64_t* const found = std::lower_bound(listBegin(j), last, from);
+        return found != last && *found <= upTo ? *found : -1;
+    }
+
+    int64_t greatestAtMost(int32_t j, int64_t from, int64_t downTo) override {
+        const int64_t* const first = listBegin(j);
+        const int64_t* const above = std::upper_bound(first, listEnd(j), from);
+        return above != first && above[-1] >= downTo ? above[-1] : -1;
+    }
+
+    void prepare(int32_t, int64_t, int64_t) override {}
+
+    bool contains(int32_t j, int64_t x) override {
+        return std::binary_search(listBegin(j), listEnd(j), x);
+    }
+
+  private:
+    bool held(int32_t j) const { return j >= lists_.first && j <= n_ + 1; }
+    const int64_t* listBegin(int32_t j) const {
+        return held(j) ? lists_.sums.data() + lists_.begin[j] : nullptr;
+    }
+    const int64_t* listEnd(int32_t j) const {
+        return held(j) ? lists_.sums.data() + lists_.end[j] : nullptr;
+    }
+
+    Lists lists_;
+    int32_t n_;
+};
+
+// Lists from n + 1 down to `top`, bitsets below: each question goes to the one that holds R_j.
+class ListsThenBitsets : public RestSums {
+  public:
+    ListsThenBitsets(std::unique_ptr<RestSums> lists, std::unique_ptr<RestSums> bitsets,
+                     int32_t top)
+        : lists_(std::move(lists)), bitsets_(std::move(bitsets)), top_(top) {}
+
+    void sweep(const std::function<void(int32_t)>& visit) override {
+        lists_->sweep(visit);
+        bitsets_->sweep(visit);
+    }
+    int64_t leastAtLeast(int32_t j, int64_t from, int64_t upTo) override {
+        return holder(j).leastAtLeast(j, from, upTo);
+    }
+    int64_t greatestAtMost(int32_t j, int64_t from, int64_t downTo) override {
+        return holder(j).greatestAtMost(j, from, downTo);
+    }
+    void prepare(int32_t j, int64_t low, int64_t high) override {
+        holder(j).prepare(j, low, high);
+    }
+    bool contains(int32_t j, int64_t x) override { return holder(j).contains(j, x); }
+
+  private:
+    RestSums& holder(int32_t j) { return j >= top_ ? *lists_ : *bitsets_; }
+
+    std::unique_ptr<RestSums> lists_;    // R_j for j from top to n + 1
+    std::unique_ptr<RestSums> bitsets_;  // R_j for j below top
+    int32_t top_;
+};
+
 }  // namespace
 
-std::unique_ptr<RestSums> makeFewSums(const StoreAmounts& s, const Windows& w, size_t budgetBytes) {
-    const size_t most = budgetBytes / sizeof(int64_t);
-    std::vector<size_t> begin(s.n + 2, 0), end(s.n + 2, 0);
-    // R_{n+1} holds the empty sum, whatever its window: more than the window never misleads.
-    std::vector<int64_t> sums{0};
-    end[s.n + 1] = 1;
-    for (int32_t j = s.n; j >= w.first; --j) {
-        const size_t from = begin[j + 1], to = end[j + 1];
-        begin[j] = sums.size();
-        if (w.low[j] <= w.high[j]) appendMerged(sums, from, to, s.a[j], w.low[j], w.high[j]);
-        end[j] = sums.size();
-        const size_t count = end[j] - begin[j];
-        if (count > std::max(kAlwaysFewSums, w.words(j) / kWordsPerFewSum) || sums.size() > most)
-            return nullptr;
-    }
-    return std::make_unique<FewSums>(std::move(sums), std::move(begin), std::move(end), w.first,
-                                     s.n);
+std::unique_ptr<RestSums> makeFewSums(const StoreAmounts& s, const Windows& w,
+                                      const FewSumsLimits& limits) {
+    Lists lists = listsWhileFew(s, w, limits);
+    if (lists.first > w.first) return nullptr;
+    return std::make_unique<FewSums>(std::move(lists), s.n);
+}
+
+std::unique_ptr<RestSums> makeListsThenBitsets(const StoreAmounts& s, const Windows& w,
+                                               const ListsThenBitsetsPlan& plan,
+                                               int32_t& lowestListed) {
+    Lists lists = listsWhileFew(s, w, plan.lists);
+    lowestListed = lists.first;
+    if (lists.first == w.first) return std::make_unique<FewSums>(std::move(lists), s.n);
+    if (lists.first == s.n + 1) return makeBitsetSums(s, w, plan.spacing, plan.threads);
+    const int32_t top = lists.first;
+    std::vector<int64_t> topSums(lists.sums.begin() + static_cast<std::ptrdiff_t>(lists.begin[top]),
+                                 lists.sums.begin() + static_cast<std::ptrdiff_t>(lists.end[top]));
+    std::unique_ptr<RestSums> bitsets =
+        makeBitsetSumsBelow(s, w, plan.spacing, plan.threads, top, std::move(topSums));
+    return std::make_unique<ListsThenBitsets>(std::make_unique<FewSums>(std::move(lists), s.n),
+                                              std::move(bitsets), top);
 }

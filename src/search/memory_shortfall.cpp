@@ -116,9 +116,7 @@ int64_t searchWithinBudget(CandidateList& candidates, ReceiptState& receiptState
         return 0;
     try {
         pass = findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum,
-                                {.budgetBytes = budgetBytes,
-                                 .observer = frame.observer,
-                                 .fewSums = FewSumsUse::Never});
+                                {.budgetBytes = budgetBytes, .observer = frame.observer});
     } catch (const std::bad_alloc&) {
         throw MemoryShortfall(
             fastSearchBytes(candidates.amounts, n, rules.method, target, {.budgetBytes = budgetBytes}),
