@@ -9,40 +9,65 @@
 
 namespace {
 
+// The room of the lists is kept for the next calculation, up to this many sums: a bundling
+// makes hundreds of calculations of nearly the same lists, and fresh memory costs a page fault
+// on its first touch.
+constexpr size_t kKeptSums = size_t{8} << 20;
+
+// The room kept from the last lists of this thread.
+std::vector<int64_t>& spareRoom() {
+    thread_local std::vector<int64_t> spare;
+    return spare;
+}
+
 // The lists from n + 1 down to first, all in one array, R_j being sums[begin[j]..end[j]).
 struct Lists {
     std::vector<int64_t> sums;
     std::vector<size_t> begin;  // entry j: where R_j starts in sums
     std::vector<size_t> end;    // entry j: one past where R_j ends
     int32_t first = 0;          // the lowest position listed
+
+    Lists() {
+        sums.swap(spareRoom());
+        sums.clear();
+    }
+    Lists(Lists&&) = default;
+    Lists& operator=(Lists&&) = default;
+    ~Lists() {
+        std::vector<int64_t>& spare = spareRoom();
+        if (sums.capacity() <= kKeptSums && sums.capacity() > spare.capacity()) sums.swap(spare);
+    }
 };
 
 // Appends to sums the merge of sums[from..to) and the same shifted by amount, each sum once,
 // only those in [low, high].
 void appendMerged(std::vector<int64_t>& sums, size_t from, size_t to, int64_t amount, int64_t low,
                   int64_t high) {
-    constexpr int64_t kPast = INT64_MAX;
-    // Room in doubling steps, so that the lists together are copied only a few times.
+    // Room in doubling steps, so that the lists together are copied only a few times; with it,
+    // no push_back below moves the lists.
     const size_t needed = sums.size() + 2 * (to - from);
     if (sums.capacity() < needed) sums.reserve(std::max(needed, 2 * sums.capacity()));
-    const auto at = [&](int64_t value) {
-        return static_cast<size_t>(
-            std::lower_bound(sums.begin() + static_cast<std::ptrdiff_t>(from),
-                             sums.begin() + static_cast<std::ptrdiff_t>(to), value) -
-            sums.begin());
-    };
-    size_t kept = at(low);
-    size_t shifted = at(low - amount);
-    while (true) {
-        const int64_t a = kept < to && sums[kept] <= high ? sums[kept] : kPast;
-        const int64_t b = shifted < to && sums[shifted] + amount <= high ? sums[shifted] + amount
-                                                                         : kPast;
-        if (a == kPast && b == kPast) return;
-        const int64_t next = std::min(a, b);
-        sums.push_back(next);
-        if (a == next) ++kept;
-        if (b == next) ++shifted;
+    const int64_t* const first = sums.data() + from;
+    const int64_t* const last = sums.data() + to;
+    const int64_t* kept = std::lower_bound(first, last, low);
+    const int64_t* const keptEnd = std::upper_bound(kept, last, high);
+    const int64_t* shifted = std::lower_bound(first, last, low - amount);
+    const int64_t* const shiftedEnd = std::upper_bound(shifted, last, high - amount);
+    while (kept < keptEnd && shifted < shiftedEnd) {
+        const int64_t a = *kept, b = *shifted + amount;
+        if (a <= b) {
+            sums.push_back(a);
+            ++kept;
+            if (a == b) ++shifted;
+        } else {
+            sums.push_back(b);
+            ++shifted;
+        }
     }
+    for (; kept < keptEnd; ++kept)
+        sums.push_back(*kept);
+    for (; shifted < shiftedEnd; ++shifted)
+        sums.push_back(*shifted + amount);
 }
 
 // Returns whether a list of count sums pays against the bitset of window j.
