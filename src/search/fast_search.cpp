@@ -1,6 +1,7 @@
 // The walks of the two fast searches: how each turns what a store of subset sums answers
 // (sum_store.h) into the pass or combination it returns, without visiting the combinations.
-// The stores, and the choice between them, are in sum_bitsets and sum_sets.
+// The stores are in sum_bitsets, few_sums and sum_sets, the choice between them here and in
+// sum_bitsets.
 //
 // The recorded pass (amounts of 0 or more). Between passes the skip flags are exactly the skips
 // of the current path, so the enumeration is a depth-first search over take (first) and skip
