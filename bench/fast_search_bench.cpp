@@ -340,6 +340,8 @@ const char* wayName(SumsWay way) {
             return "bitsets";
         case SumsWay::SortedSums:
             return "sorted sums";
+        case SumsWay::FewSums:
+            return "few sums";
         case SumsWay::DepthFirst:
             return "depth-first";
     }

@@ -1,6 +1,7 @@
 // The walks of the two fast searches: how each turns what a store of subset sums answers
 // (sum_store.h) into the pass or combination it returns, without visiting the combinations.
-// The stores, and the choice between them, are in sum_bitsets and sum_sets.
+// The stores are in sum_bitsets, few_sums and sum_sets, the choice between them here and in
+// sum_bitsets.
 //
 // The recorded pass (amounts of 0 or more). Between passes the skip flags are exactly the skips
 // of the current path, so the enumeration is a depth-first search over take (first) and skip
@@ -33,6 +34,7 @@
 #include <memory>
 #include <numeric>
 
+#include "search/few_sums.h"
 #include "search/memory_budget.h"
 #include "search/sum_bitsets.h"
 #include "search/sum_sets.h"
@@ -93,11 +95,13 @@ Scaled scale(const AmountArray& amounts, int32_t n, SearchMethod method, int64_t
 }
 
 // The windows of the recorded pass: not below what the candidates before j can take off the
-// target, and not above the largest value asked for or above the sum of a[j..n].
+// target, and not above the sum of a[j..n] or the largest value asked for, which is what the
+// bound (Add) or the target (del) leaves after the smallest start.
 Windows passWindows(const Scaled& s) {
     const bool add = s.method == SearchMethod::Add;
-    // Add asks for totals up to the bound; del for room up to the target.
-    const int64_t top = add ? s.bound : s.target;
+    // Add asks for totals up to the bound; del for room up to the target. Every question is
+    // asked after a start, and the smallest start is a[1].
+    const int64_t top = (add ? s.bound : s.target) - s.a[1];
     const int64_t base = add ? s.target : s.target - s.bound;
     Windows w;
     w.n = s.n;
@@ -211,6 +215,7 @@ std::unique_ptr<RestSums> makeStore(const StoreAmounts& s, const Windows& w, con
 // budget; bytes SIZE_MAX when that does not fit or when the options ask for no sums at all.
 StorePlan storePlan(const StoreAmounts& s, const Windows& w, const SumSearchOptions& options) {
     if (options.way == SumsWay::DepthFirst) return {};
+    if (options.way == SumsWay::FewSums) return {false, 1, options.budgetBytes};
     if (options.way == SumsWay::SortedSums) {
         if (s.n > kMaxSumSetCount || SuffixSumSets::bytesFor(s.n) > options.budgetBytes) return {};
         return {false, 1, SuffixSumSets::bytesFor(s.n)};
@@ -223,9 +228,40 @@ StorePlan storePlan(const StoreAmounts& s, const Windows& w, const SumSearchOpti
     return cheapestPlan(s, w, options.budgetBytes, options.way != SumsWay::Bitsets);
 }
 
+// Returns the store for the plan. Where the options leave the way open and the plan is bitsets,
+// the sums are held as lists of few sums from the last position down as far as the lists pay,
+// and as the plan's bitsets below them; where the options ask for the lists alone, as those or
+// not at all. Null where what is asked for does not fit. Sets fewSums to whether the lists
+// alone hold the sums.
+std::unique_ptr<RestSums> storeFor(const StoreAmounts& s, const Windows& w, const StorePlan& plan,
+                                   const SumSearchOptions& options, bool& fewSums) {
+    fewSums = false;
+    const bool open = !options.way && options.checkpointSpacing == 0 && plan.bitsets;
+    const bool listsAlone = options.way == SumsWay::FewSums ||
+                            (!options.way && options.fewSums == FewSumsUse::Only);
+    if (listsAlone) {
+        if (!options.way && !open) return nullptr;
+        std::unique_ptr<RestSums> few =
+            makeFewSums(s, w, {options.budgetBytes, options.sumsPerList});
+        fewSums = few != nullptr;
+        return few;
+    }
+    if (!open) return makeStore(s, w, plan, options.threads);
+    int32_t lowestListed = 0;
+    std::unique_ptr<RestSums> store = makeListsThenBitsets(
+        s, w,
+        {.lists = {options.budgetBytes - plan.bytes, options.sumsPerList},
+         .spacing = plan.spacing,
+         .threads = options.threads},
+        lowestListed);
+    fewSums = lowestListed == w.first;
+    return store;
+}
+
 // The sums of the rest after each start, swept, and what they say of each start.
 struct StartValues {
     StorePlan plan;                  // how the sums are held
+    bool fewSums = false;            // held as the lists of few sums in place of the plan
     std::unique_ptr<RestSums> rest;  // the sums; null when no way of holding them fits
     std::vector<int64_t> best;       // entry start: the best value of its subtree; kNone: none
 };
@@ -237,7 +273,8 @@ StartValues startValues(const Scaled& s, const SumSearchOptions& options, Search
     StartValues values;
     values.plan = storePlan(s, windows, options);
     if (values.plan.bytes == SIZE_MAX) return values;
-    values.rest = makeStore(s, windows, values.plan, options.threads);
+    values.rest = storeFor(s, windows, values.plan, options, values.fewSums);
+    if (!values.rest) return values;
     values.best.assign(s.n + 1, kNone);
     const bool add = s.method == SearchMethod::Add;
     values.rest->sweep([&](int32_t start) {
@@ -291,8 +328,9 @@ RecordedPass pickAndWalk(const Scaled& s, StartValues& values, int64_t startValu
     const int32_t start = add && !exact ? starts.last : starts.first;
     RecordedPass pass = walk(s, *values.rest, start, starts.best, exact, told);
     pass.value = value;
-    pass.sortedSums = !values.plan.bitsets;
-    pass.checkpointSpacing = values.plan.bitsets ? values.plan.spacing : 0;
+    pass.fewSums = values.fewSums;
+    pass.sortedSums = !values.fewSums && !values.plan.bitsets;
+    pass.checkpointSpacing = !values.fewSums && values.plan.bitsets ? values.plan.spacing : 0;
     // Drawing only this record leaves the progress line as every record would have: a record
     // covers the digits of an earlier one with ten blanks, and no earlier value is more than ten
     // digits longer, every value being a 32-bit sum of 0 or more.
@@ -534,17 +572,26 @@ std::optional<LeastTotal> findLeastTotal(const AmountArray& amounts, int32_t n, 
     // combination of total 0; the depth-first search keeps the two apart. Neither the dialogue
     // nor the command line takes such a goal.
     const StorePlan plan = goal < 1 ? StorePlan{} : storePlan(s, windows, options);
-    if (plan.bytes == SIZE_MAX) {
+    // The lists of few sums serve here only when asked for.
+    const bool fewSums = options.way == SumsWay::FewSums;
+    std::unique_ptr<RestSums> rest;
+    if (fewSums && plan.bytes != SIZE_MAX)
+        rest = makeFewSums(s, windows, {options.budgetBytes, options.sumsPerList});
+    if (plan.bytes == SIZE_MAX || (fewSums && !rest)) {
         std::optional<LeastTotal> found = DepthFirstLeastTotal(s, told).find();
         if (found) found->way = SumsWay::DepthFirst;
         return found;
     }
-    const std::unique_ptr<RestSums> rest = makeStore(s, windows, plan, options.threads);
+    if (!rest) rest = makeStore(s, windows, plan, options.threads);
     rest->sweep([&](int32_t) { told.working(); });
     const int64_t base = s.refundsFrom[1];
     const int64_t least = rest->leastAtLeast(1, s.goal - base, s.bound - base);
     if (least < 0) return std::nullopt;
     LeastTotal found = walkLeastTotal(s, *rest, least + base, told);
+    if (fewSums) {
+        found.way = SumsWay::FewSums;
+        return found;
+    }
     found.way = plan.bitsets ? SumsWay::Bitsets : SumsWay::SortedSums;
     found.checkpointSpacing = plan.bitsets ? plan.spacing : 0;
     found.bytes = plan.bytes;

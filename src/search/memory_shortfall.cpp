@@ -95,12 +95,25 @@ int64_t searchWithinBudget(CandidateList& candidates, ReceiptState& receiptState
     const size_t budgetBytes = limits.budgetBytes;
     const int32_t n = candidates.candidateCount;
     const int64_t target = targetFor(rules, workingGoal, chosenSum);
+    std::optional<RecordedPass> pass;
+    try {
+        // Where the sums are few, the fast search costs less than the short try.
+        pass = findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum,
+                                {.budgetBytes = budgetBytes,
+                                 .observer = frame.observer,
+                                 .fewSums = FewSumsUse::Only});
+    } catch (const std::bad_alloc&) {
+        // The lists only stand in for what follows, which reports a shortfall of its own.
+    }
+    if (pass) {
+        applyRecordedPass(*pass, candidates, receiptState, chosenSum, frame, rules);
+        return 0;
+    }
     // With an exact hit early in the enumeration's order, its own answer costs far less than
     // the fast search's sweep.
     if (tryShortEnumeration(candidates, receiptState, workingGoal, chosenSum, frame, rules,
                             limits.trySteps))
         return 0;
-    std::optional<RecordedPass> pass;
     try {
         pass = findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum,
                                 {.budgetBytes = budgetBytes, .observer = frame.observer});

@@ -87,23 +87,31 @@ double sweepWords(const Windows& w) {
 // can still ask from where it stands: a cone that widens by one amount per position.
 class BitsetSums : public RestSums {
   public:
-    BitsetSums(const StoreAmounts& s, Windows windows, int32_t spacing, unsigned threads)
-        : s_(s), w_(std::move(windows)), spacing_(spacing), threads_(threads), kept_(s.n + 2) {}
+    // Grows R_j for j below top from R_top, whose sums within its window are topSums (R_{n+1}:
+    // the empty sum alone, whatever its window).
+    BitsetSums(const StoreAmounts& s, Windows windows, int32_t spacing, unsigned threads,
+               int32_t top, std::vector<int64_t> topSums)
+        : s_(s),
+          w_(std::move(windows)),
+          spacing_(spacing),
+          threads_(threads),
+          top_(top),
+          topSums_(std::move(topSums)),
+          kept_(s.n + 2) {}
 
     void sweep(const std::function<void(int32_t)>& visit) override {
-        Kept& last = keep(s_.n + 1, 0, 1);
-        last.words[0] = 1;
-        BitsetView current{last.words.get(), 0, 1};
+        const BitsetView seed = keepTop();
+        BitsetView current = seed;
         std::unique_ptr<Word[]> scratch[2];
         size_t widest = 0;
-        for (int32_t j = w_.first; j <= s_.n; ++j)
+        for (int32_t j = w_.first; j < top_; ++j)
             widest = std::max(widest, w_.words(j));
         for (auto& buffer : scratch)
             buffer = std::unique_ptr<Word[]>(new Word[std::max<size_t>(widest, 1)]);
         // Narrow windows stay on this thread; the crew shares out only the wide ones.
         ShiftOrCrew crew(widest >= kWordsForThreads ? ShiftOrCrew::threadsFor(threads_) : 1);
         int next = 0;
-        for (int32_t j = s_.n; j >= w_.first; --j) {
+        for (int32_t j = top_ - 1; j >= w_.first; --j) {
             current_ = current;
             currentIndex_ = j + 1;
             visit(j);
@@ -142,6 +150,24 @@ class BitsetSums : public RestSums {
         size_t low = 0;
         size_t high = 0;
     };
+
+    // Keeps R_top, where the sweep starts, and returns it.
+    BitsetView keepTop() {
+        if (top_ == s_.n + 1) {
+            Kept& last = keep(top_, 0, 1);
+            last.words[0] = 1;
+            return {last.words.get(), 0, 1};
+        }
+        const size_t low = w_.wordLow(top_), high = w_.wordHigh(top_);
+        Kept& kept = keep(top_, low, high);
+        std::fill(kept.words.get(), kept.words.get() + std::max<size_t>(high - low, 1), Word{0});
+        for (const int64_t sum : topSums_) {
+            const size_t word = static_cast<size_t>(sum / kWordBits);
+            if (word >= low && word < high)
+                kept.words[word - low] |= Word{1} << (sum % kWordBits);
+        }
+        return {kept.words.get(), low, high};
+    }
 
     Kept& keep(int32_t j, size_t low, size_t high) {
         Kept& kept = kept_[j];
@@ -212,7 +238,9 @@ class BitsetSums : public RestSums {
     Windows w_;
     int32_t spacing_;
     unsigned threads_;        // at most this many threads grow a wide window (fewer cores, fewer)
-    std::vector<Kept> kept_;  // entry j: R_j when it is a checkpoint
+    int32_t top_;             // the sweep grows R_j for j below this one
+    std::vector<int64_t> topSums_;  // the sums of R_top within its window, when top is not n + 1
+    std::vector<Kept> kept_;  // entry j: R_j when it is a checkpoint, and R_top
     BitsetView current_;      // during the sweep: R_currentIndex
     int32_t currentIndex_ = 0;
     std::vector<Word> arena_;        // the rebuilt block's words
@@ -304,5 +332,14 @@ StorePlan cheapestPlan(const StoreAmounts& s, const Windows& w, size_t budgetByt
 std::unique_ptr<RestSums> makeBitsetSums(const StoreAmounts& s, Windows w, int32_t spacing,
                                          unsigned threads) {
     return std::make_unique<BitsetSums>(s, std::move(w), spacing,
-                                        threads > 0 ? threads : kMaxSweepThreads);
+                                        threads > 0 ? threads : kMaxSweepThreads, s.n + 1,
+                                        std::vector<int64_t>{});
+}
+
+std::unique_ptr<RestSums> makeBitsetSumsBelow(const StoreAmounts& s, Windows w, int32_t spacing,
+                                              unsigned threads, int32_t top,
+                                              std::vector<int64_t> topSums) {
+    return std::make_unique<BitsetSums>(s, std::move(w), spacing,
+                                        threads > 0 ? threads : kMaxSweepThreads, top,
+                                        std::move(topSums));
 }

@@ -57,3 +57,10 @@ StorePlan cheapestPlan(const StoreAmounts& s, const Windows& w, size_t budgetByt
 // machine has fewer cores). The store reads s, which must outlive it.
 std::unique_ptr<RestSums> makeBitsetSums(const StoreAmounts& s, Windows w, int32_t spacing,
                                          unsigned threads);
+
+// Returns what makeBitsetSums returns, for the positions below top (at most n) alone: the sweep
+// grows them from R_top, whose sums within its window are topSums, and visits only them. Only
+// R_j for j up to top may be asked.
+std::unique_ptr<RestSums> makeBitsetSumsBelow(const StoreAmounts& s, Windows w, int32_t spacing,
+                                              unsigned threads, int32_t top,
+                                              std::vector<int64_t> topSums);

@@ -119,6 +119,28 @@ int64_t fastSearchTight(CandidateList& candidates, ReceiptState& receiptState, i
     return 0;
 }
 
+// How the next run of fastSearchHeldAs holds its sums, and how often the lists alone answered.
+SumSearchOptions heldAs;
+int listsAlone = 0;
+
+// The fast search with the sums held as heldAs says; the enumeration where it declines.
+int64_t fastSearchHeldAs(CandidateList& candidates, ReceiptState& receiptState,
+                         int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
+                         const PassRules& rules) {
+    const int32_t n = candidates.candidateCount;
+    const int64_t target =
+        rules.method == SearchMethod::Add ? workingGoal : chosenSum - workingGoal;
+    const std::optional<RecordedPass> pass =
+        findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum, heldAs);
+    if (!pass) {
+        return enumerateCombinations(candidates, receiptState, workingGoal, chosenSum, frame,
+                                     rules);
+    }
+    listsAlone += pass->fewSums;
+    applyRecordedPass(*pass, candidates, receiptState, chosenSum, frame, rules);
+    return 0;
+}
+
 // How often the short try of the enumeration ran, and how often it gave up.
 int tryCalls = 0;
 int tryGaveUp = 0;
@@ -149,6 +171,24 @@ void expectSameAsEnumeration(const Instance& in) {
     ASSERT_TRUE(literal == tried) << "after a short try: " << describe(in);
     const Outcome product = run(in, searchWithinMemory);
     ASSERT_TRUE(literal == product) << "within memory: " << describe(in);
+    // Bitsets alone, lists alone where they pay, and lists that give way to the bitsets after
+    // one to five sums a list, wherever that leaves the two to meet.
+    struct HeldAs {
+        const char* name;
+        SumSearchOptions options;
+    };
+    const HeldAs ways[] = {
+        {"bitsets alone", {.budgetBytes = kMaxSearchBudget, .checkpointSpacing = 1}},
+        {"lists alone", {.budgetBytes = kMaxSearchBudget, .way = SumsWay::FewSums}},
+        {"lists above bitsets",
+         {.budgetBytes = kMaxSearchBudget,
+          .sumsPerList = 1 + in.amounts.size() % 5}},
+    };
+    for (const HeldAs& way : ways) {
+        heldAs = way.options;
+        const Outcome held = run(in, fastSearchHeldAs);
+        ASSERT_TRUE(literal == held) << way.name << ": " << describe(in);
+    }
 }
 
 }  // namespace
@@ -234,6 +274,7 @@ TEST(FastSearch, RandomInstancesMatchTheEnumeration) {
     // as the rule for refunds.
     EXPECT_GT(fastCalls, total / 8);
     EXPECT_GT(heldSorted, total / 50);
+    EXPECT_GT(listsAlone, total / 8);
     EXPECT_GT(refundRuns, total / 8);
     // The try both answers and gives up on a good share of them.
     EXPECT_GT(tryGaveUp, total / 100);

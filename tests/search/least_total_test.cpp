@@ -30,6 +30,9 @@ std::vector<Way> everyWay() {
     SumSearchOptions sorted;
     sorted.way = SumsWay::SortedSums;
     ways.push_back({"sorted sums", sorted});
+    SumSearchOptions few;
+    few.way = SumsWay::FewSums;
+    ways.push_back({"lists of few sums, or depth-first where they do not pay", few});
     SumSearchOptions depthFirst;
     depthFirst.way = SumsWay::DepthFirst;
     ways.push_back({"depth-first", depthFirst});
