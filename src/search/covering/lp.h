@@ -17,7 +17,8 @@ namespace covering {
 
 // The exact program runs on at most this many types, and only where its full knapsack table
 // holds at most this many cells and a share of its steps: its basis is dense, so many types
-// make every round slow, and a table of many cells makes every exact pricing slow.
+// make every round slow, and a table of many cells makes every exact pricing slow. Where the
+// table would hold more cells (goals of millions), a branch and bound prices instead.
 constexpr size_t kMaxProgramTypes = 200;
 constexpr int64_t kMaxProgramTable = 50'000'000;
 constexpr int64_t kProgramRoundsAtLeast = 8;
