@@ -13,6 +13,12 @@ namespace {
 // Each step of the dive may spend this share of all its steps on its program.
 constexpr int64_t kStepsPerSolve = 32;
 
+// Where fixing whole parts falls short of the program's bound, a dive that fixes one pattern at
+// a time follows on at most this many types: it solves the program once per bin, each solve
+// costing the square of the types, and on 200 types of a goal of a million that passes a second
+// without a bin more.
+constexpr size_t kMostTypesOneByOne = 128;
+
 // The exact search completes a rounding short of at most this many bins: the search for many
 // bins among many items rarely ends within its nodes.
 constexpr int64_t kMostBinsMissing = 3;
@@ -106,30 +112,37 @@ LinearProgram solveOnTypesLeft(const Types& left, int64_t goal,
     return program;
 }
 
-}  // namespace
+// What each step of a dive fixes before the program is solved again.
+enum class Fixing {
+    WholeParts,      // the whole parts of every pattern, see fixWholeParts
+    LargestPattern,  // the whole part of the pattern of the largest level, at least one copy
+};
 
-std::vector<std::vector<int32_t>> diveFromProgram(const Types& types, int64_t goal,
-                                                  const LinearProgram& program,
-                                                  int64_t stepLimit) {
+// Returns the bins of one dive from the program, each solve on the rest within a share of
+// stepLimit, taking what it spends from stepsLeft.
+std::vector<std::vector<int32_t>> dive(const Types& types, int64_t goal,
+                                       const LinearProgram& program, Fixing fixing,
+                                       int64_t stepLimit, int64_t& stepsLeft) {
     std::vector<std::vector<int32_t>> bins;
     Types left = types;
     LinearProgram current = program;
-    int64_t stepsLeft = stepLimit;
     while (true) {
-        if (fixWholeParts(current, bins, left.count) == 0) {
+        if (fixing == Fixing::LargestPattern || fixWholeParts(current, bins, left.count) == 0) {
             const size_t p = largestPattern(current, left.count);
             if (p == current.patterns.size()) break;
-            fixCopies(current.patterns[p], 1, bins, left.count);
+            const int64_t copies =
+                std::clamp<int64_t>(static_cast<int64_t>(std::floor(current.level[p])), 1,
+                                    copiesLeft(left.count, current.patterns[p]));
+            fixCopies(current.patterns[p], copies, bins, left.count);
         }
         // The patterns that the rest still holds start the program on it.
         std::vector<std::vector<int32_t>> seeds;
         for (const auto& q : current.patterns)
             if (copiesLeft(left.count, q) > 0) seeds.push_back(q);
-        // Out of steps, the rounding goes on from the last solution.
+        // Out of steps, the rounding goes on from the last solution, a pattern at a time.
         const int64_t share = std::min(stepsLeft, stepLimit / kStepsPerSolve);
         if (share <= 0) {
-            for (double& level : current.level)
-                level = std::min(level, 1.0 - kLevelSlack);
+            fixing = Fixing::LargestPattern;
             continue;
         }
         LinearProgram next = solveOnTypesLeft(left, goal, seeds, share);
@@ -139,6 +152,20 @@ std::vector<std::vector<int32_t>> diveFromProgram(const Types& types, int64_t go
         current = std::move(next);
     }
     return bins;
+}
+
+}  // namespace
+
+std::vector<std::vector<int32_t>> diveFromProgram(const Types& types, int64_t goal,
+                                                  const LinearProgram& program,
+                                                  int64_t stepLimit) {
+    int64_t stepsLeft = stepLimit;
+    auto bins = dive(types, goal, program, Fixing::WholeParts, stepLimit, stepsLeft);
+    if (static_cast<int64_t>(bins.size()) >= program.bound || stepsLeft <= 0 ||
+        types.value.size() > kMostTypesOneByOne)
+        return bins;
+    auto oneByOne = dive(types, goal, program, Fixing::LargestPattern, stepLimit, stepsLeft);
+    return oneByOne.size() >= bins.size() ? oneByOne : bins;
 }
 
 std::vector<std::vector<int32_t>> completedByExactSearch(const Types& types, int64_t goal,

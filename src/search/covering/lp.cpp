@@ -454,6 +454,8 @@ struct Pricer {
         steps += found.steps;
         out.cheapest = std::max(out.cheapest, found.floor);
         if (found.bin.empty()) return out;
+        for (auto& bin : found.formerBests)
+            out.more.push_back(std::move(bin));
         out.bin = std::move(found.bin);
         out.exact = found.exact;
         return out;

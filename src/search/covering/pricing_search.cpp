@@ -19,6 +19,9 @@ constexpr double kInfinity = 1e300;
 // A branch whose floor is within this much of the best price is cut: at the prices of a
 // finished program many bins cost the same, and they need no visit.
 constexpr double kTieTolerance = 1e-12;
+// The search hands out this many of the bins that were the best before the last one: dearer,
+// but at the prices of a program that is not finished they often pay as well.
+constexpr size_t kFormerBests = 8;
 
 // Returns the smallest power of two that keeps the goal within kMaxSearchBoundSums sums.
 int64_t boundUnit(int64_t goal) {
@@ -42,11 +45,20 @@ struct BranchAndBound {
     std::vector<double> reach;     // least price from position p on to reach s units, p-major
     std::vector<int32_t> chosen;   // per position, the bin being built
     std::vector<int32_t> best;     // per position, the best bin found
+    std::vector<std::vector<int32_t>> formerBests;  // per position, the last bins best before it
     double bestCost = kInfinity;
     int64_t nodes = 0;
     int64_t nodeLimit = 0;
 
     size_t positions() const { return type.size(); }
+
+    // Returns the bin given per position as counts per type.
+    std::vector<int32_t> typeCounts(const std::vector<int32_t>& perPosition) const {
+        std::vector<int32_t> bin(positions(), 0);
+        for (size_t p = 0; p < positions(); ++p)
+            bin[type[p]] = perPosition[p];
+        return bin;
+    }
 
     // Returns the least price of the items from position p on that reach need, with items
     // taken in part (the fractional floor); kInfinity when they cannot.
@@ -90,6 +102,16 @@ struct BranchAndBound {
         }
     }
 
+    // Makes the bin being built the best one, at the price given.
+    void record(double cost) {
+        if (!best.empty()) {
+            if (formerBests.size() == kFormerBests) formerBests.erase(formerBests.begin());
+            formerBests.push_back(std::move(best));
+        }
+        bestCost = cost;
+        best = chosen;
+    }
+
     // Returns the least price of a bin that extends the one being built (price so far spent,
     // need still to reach) with items from position p on, or a floor under it where the branch
     // is cut or the nodes run out; records every better bin it meets.
@@ -105,10 +127,7 @@ struct BranchAndBound {
             // More items of this type than close the bin would only add to its price.
             chosen[p] = static_cast<int32_t>(closing);
             least = spent + price[p] * static_cast<double>(closing);
-            if (least < bestCost) {
-                bestCost = least;
-                best = chosen;
-            }
+            if (least < bestCost) record(least);
             most = static_cast<int32_t>(closing) - 1;
         }
         for (int32_t k = most; k >= 0; --k) {
@@ -192,11 +211,11 @@ CheapestBin searchCheapestBin(const Types& types, int64_t goal, const std::vecto
     out.cost = search.bestCost;
     if (search.best.empty()) {
         out.bin = std::move(startBin);
-    } else {
-        out.bin.assign(types.value.size(), 0);
-        for (size_t p = 0; p < search.positions(); ++p)
-            out.bin[search.type[p]] = search.best[p];
+        return out;
     }
+    out.bin = search.typeCounts(search.best);
+    for (const auto& former : search.formerBests)
+        out.formerBests.push_back(search.typeCounts(former));
     return out;
 }
 

@@ -23,6 +23,7 @@ struct CheapestBin {
     double cost = 0;             // the price of bin; meaningless when bin is empty
     std::vector<int32_t> bin;    // a true bin as counts per type, the cheapest found; or none
     bool exact = false;          // the search ended: bin is the cheapest and cost is the floor
+    std::vector<std::vector<int32_t>> formerBests;  // true bins that were the best before, dearer
     int64_t steps = 0;           // the steps it spent
 };
 
