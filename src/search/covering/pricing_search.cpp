@@ -41,7 +41,7 @@ struct BranchAndBound {
     std::vector<int64_t> valueBefore;  // the values of every item at the positions before
     std::vector<double> priceBefore;   // the prices of every item at the positions before
     int64_t unit = 1;
-    size_t sums = 0;               // the table's sums in units, 0 to the goal rounded up
+    size_t sums = 0;               // the sums of a row: 0 to the goal in units, rounded up
     std::vector<double> reach;     // least price from position p on to reach s units, p-major
     std::vector<int32_t> chosen;   // per position, the bin being built
     std::vector<int32_t> best;     // per position, the best bin found
