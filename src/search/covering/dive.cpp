@@ -13,6 +13,12 @@ namespace {
 // Each step of the dive may spend this share of all its steps on its program.
 constexpr int64_t kStepsPerSolve = 32;
 
+// Where fixing whole parts falls short of the program's bound, a dive that fixes one pattern at
+// a time follows on at most this many types: it solves the program once per bin, each solve
+// costing the square of the types, and on 200 types of a goal of a million that passes a second
+// without a bin more.
+constexpr size_t kMostTypesOneByOne = 128;
+
 // The exact search completes a rounding short of at most this many bins: the search for many
 // bins among many items rarely ends within its nodes.
 constexpr int64_t kMostBinsMissing = 3;
@@ -36,44 +42,130 @@ size_t largestPattern(const LinearProgram& program, const std::vector<int32_t>& 
     return best;
 }
 
-}  // namespace
+// A level this close below a whole number counts as that number: the program's arithmetic
+// leaves a level of 1 at 0.9999999 now and then.
+constexpr double kLevelSlack = 1e-6;
 
-std::vector<std::vector<int32_t>> diveFromProgram(const Types& types, int64_t goal,
-                                                  const LinearProgram& program,
-                                                  int64_t stepLimit) {
+// Adds copies of the pattern to the bins, as the types of their items, and takes them from the
+// counts.
+void fixCopies(const std::vector<int32_t>& pattern, int64_t copies,
+               std::vector<std::vector<int32_t>>& bins, std::vector<int32_t>& count) {
+    std::vector<int32_t> bin;
+    for (size_t t = 0; t < pattern.size(); ++t)
+        bin.insert(bin.end(), static_cast<size_t>(pattern[t]), static_cast<int32_t>(t));
+    for (int64_t c = 0; c < copies; ++c) {
+        bins.push_back(bin);
+        for (size_t t = 0; t < pattern.size(); ++t)
+            count[t] -= pattern[t];
+    }
+}
+
+// Fixes the whole part of every pattern's level at once, the largest levels first, as far as
+// the counts still hold them; returns the bins it fixed. The whole parts of one solution always
+// fit in the counts together, so each solve of the program fixes all the bins it is sure of,
+// and the program is solved again only on the fractions left.
+int64_t fixWholeParts(const LinearProgram& program, std::vector<std::vector<int32_t>>& bins,
+                      std::vector<int32_t>& count) {
+    std::vector<size_t> order(program.patterns.size());
+    for (size_t p = 0; p < order.size(); ++p)
+        order[p] = p;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return program.level[a] > program.level[b]; });
+    int64_t fixed = 0;
+    for (const size_t p : order) {
+        const auto whole = static_cast<int64_t>(std::floor(program.level[p] + kLevelSlack));
+        const int64_t copies = std::min(whole, copiesLeft(count, program.patterns[p]));
+        if (copies <= 0) continue;
+        fixCopies(program.patterns[p], copies, bins, count);
+        fixed += copies;
+    }
+    return fixed;
+}
+
+// Returns the program on the types that the counts still hold, its patterns over all the types:
+// the types used up would keep their rows in the program's dense basis, whose every step costs
+// the square of its rows.
+LinearProgram solveOnTypesLeft(const Types& left, int64_t goal,
+                               const std::vector<std::vector<int32_t>>& seeds, int64_t stepLimit) {
+    Types present;
+    std::vector<size_t> typeOf;
+    for (size_t t = 0; t < left.value.size(); ++t) {
+        if (left.count[t] == 0) continue;
+        present.value.push_back(left.value[t]);
+        present.count.push_back(left.count[t]);
+        typeOf.push_back(t);
+    }
+    std::vector<std::vector<int32_t>> presentSeeds;
+    for (const auto& seed : seeds) {
+        std::vector<int32_t> bin(typeOf.size(), 0);
+        for (size_t p = 0; p < typeOf.size(); ++p)
+            bin[p] = seed[typeOf[p]];
+        presentSeeds.push_back(std::move(bin));
+    }
+    LinearProgram program = solveLinearProgram(present, goal, presentSeeds, 0, stepLimit);
+    for (auto& pattern : program.patterns) {
+        std::vector<int32_t> bin(left.value.size(), 0);
+        for (size_t p = 0; p < typeOf.size(); ++p)
+            bin[typeOf[p]] = pattern[p];
+        pattern = std::move(bin);
+    }
+    return program;
+}
+
+// What each step of a dive fixes before the program is solved again.
+enum class Fixing {
+    WholeParts,      // the whole parts of every pattern, see fixWholeParts
+    LargestPattern,  // the whole part of the pattern of the largest level, at least one copy
+};
+
+// Returns the bins of one dive from the program, each solve on the rest within a share of
+// stepLimit, taking what it spends from stepsLeft.
+std::vector<std::vector<int32_t>> dive(const Types& types, int64_t goal,
+                                       const LinearProgram& program, Fixing fixing,
+                                       int64_t stepLimit, int64_t& stepsLeft) {
     std::vector<std::vector<int32_t>> bins;
     Types left = types;
     LinearProgram current = program;
-    int64_t stepsLeft = stepLimit;
     while (true) {
-        const size_t p = largestPattern(current, left.count);
-        if (p == current.patterns.size()) break;
-        const std::vector<int32_t> pattern = current.patterns[p];
-        // The whole part of its value at once, and at least one copy.
-        const int64_t copies = std::clamp<int64_t>(
-            static_cast<int64_t>(std::floor(current.level[p])), 1, copiesLeft(left.count, pattern));
-        std::vector<int32_t> bin;
-        for (size_t t = 0; t < pattern.size(); ++t)
-            bin.insert(bin.end(), static_cast<size_t>(pattern[t]), static_cast<int32_t>(t));
-        for (int64_t c = 0; c < copies; ++c) {
-            bins.push_back(bin);
-            for (size_t t = 0; t < pattern.size(); ++t)
-                left.count[t] -= pattern[t];
+        if (fixing == Fixing::LargestPattern || fixWholeParts(current, bins, left.count) == 0) {
+            const size_t p = largestPattern(current, left.count);
+            if (p == current.patterns.size()) break;
+            const int64_t copies =
+                std::clamp<int64_t>(static_cast<int64_t>(std::floor(current.level[p])), 1,
+                                    copiesLeft(left.count, current.patterns[p]));
+            fixCopies(current.patterns[p], copies, bins, left.count);
         }
         // The patterns that the rest still holds start the program on it.
         std::vector<std::vector<int32_t>> seeds;
         for (const auto& q : current.patterns)
             if (copiesLeft(left.count, q) > 0) seeds.push_back(q);
-        // Out of steps, the rounding goes on from the last solution.
+        // Out of steps, the rounding goes on from the last solution, a pattern at a time.
         const int64_t share = std::min(stepsLeft, stepLimit / kStepsPerSolve);
-        if (share <= 0) continue;
-        LinearProgram next = solveLinearProgram(left, goal, seeds, 0, share);
+        if (share <= 0) {
+            fixing = Fixing::LargestPattern;
+            continue;
+        }
+        LinearProgram next = solveOnTypesLeft(left, goal, seeds, share);
         stepsLeft -= std::max<int64_t>(1, next.steps);
         if (next.bound < 1) break;
         if (next.patterns.empty()) continue;
         current = std::move(next);
     }
     return bins;
+}
+
+}  // namespace
+
+std::vector<std::vector<int32_t>> diveFromProgram(const Types& types, int64_t goal,
+                                                  const LinearProgram& program,
+                                                  int64_t stepLimit) {
+    int64_t stepsLeft = stepLimit;
+    auto bins = dive(types, goal, program, Fixing::WholeParts, stepLimit, stepsLeft);
+    if (static_cast<int64_t>(bins.size()) >= program.bound || stepsLeft <= 0 ||
+        types.value.size() > kMostTypesOneByOne)
+        return bins;
+    auto oneByOne = dive(types, goal, program, Fixing::LargestPattern, stepLimit, stepsLeft);
+    return oneByOne.size() >= bins.size() ? oneByOne : bins;
 }
 
 std::vector<std::vector<int32_t>> completedByExactSearch(const Types& types, int64_t goal,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "search/covering/pricing_search.h"
 #include "search/covering/short_bins.h"
 #include "search/covering/simplex.h"
 
@@ -466,7 +467,9 @@ struct Pricer {
                     out.more.push_back(std::move(bin));
                 return out;
             }
+            if (down.cost < kInfinity) out.more.push_back(std::move(down.bin));
         }
+        if (cost(1) > kMaxProgramTable) return bySearch(probe, std::move(out), stepsLeft, steps);
         if (cost(1) > stepsLeft - 2 * cost(unit)) return out;
         KnapsackBins full = cheapestBins(types, goal, units, probe, {1, true});
         steps += cost(1);
@@ -474,6 +477,23 @@ struct Pricer {
         out.bin = std::move(full.bin);
         out.more = std::move(full.runnersUp);
         out.exact = true;
+        return out;
+    }
+
+    // Returns the pricing completed by the branch and bound where the full table would be too
+    // large: its floor joins that of the rounded-up table, and the bins found so far start it.
+    Priced bySearch(const std::vector<double>& probe, Priced out, int64_t stepsLeft,
+                    int64_t& steps) const {
+        std::vector<std::vector<int32_t>> starts = out.more;
+        if (!out.bin.empty()) starts.push_back(out.bin);
+        CheapestBin found = searchCheapestBin(types, goal, probe, starts, stepsLeft);
+        steps += found.steps;
+        out.cheapest = std::max(out.cheapest, found.floor);
+        if (found.bin.empty()) return out;
+        for (auto& bin : found.formerBests)
+            out.more.push_back(std::move(bin));
+        out.bin = std::move(found.bin);
+        out.exact = found.exact;
         return out;
     }
 };
@@ -487,7 +507,11 @@ bool knotProgramFits(const Types& types, int64_t goal, int64_t stepLimit) {
 }
 
 bool linearProgramFits(const Types& types, int64_t goal, int64_t stepLimit) {
-    return types.value.size() <= kMaxProgramTypes && knotProgramFits(types, goal, stepLimit);
+    if (types.value.size() > kMaxProgramTypes) return false;
+    // Where the full table is too large, the branch and bound prices with a small one.
+    const auto units = static_cast<int64_t>(unitsOf(types).size());
+    if (units * (goal + 1) <= kMaxProgramTable) return knotProgramFits(types, goal, stepLimit);
+    return searchTableSteps(types, goal) <= stepLimit / kProgramRoundsAtLeast;
 }
 
 bool largeProgramFits(const Types& types, int64_t goal, int64_t stepLimit) {

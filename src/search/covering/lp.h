@@ -1,7 +1,8 @@
 // The configuration linear program of the most-bundles planner over the exact values: as many
 // bins as possible (max sum x_p) where each type is used at most as often as it occurs (sum_p
 // a_tp x_p <= count_t), over every way p of reaching the goal. Columns come from a bounded
-// knapsack over the sums up to the goal (column generation); every set of prices yields a bound
+// knapsack over the sums up to the goal, or on goals too large for its table from a branch and
+// bound (see pricing_search.h), in column generation; every set of prices yields a bound
 // (Farley) whether or not the generation finishes. Where the types are too many for its dense
 // basis, the same program with prices that follow the values still gives a bound. Work is a
 // count of steps, never a time.
@@ -17,7 +18,8 @@ namespace covering {
 
 // The exact program runs on at most this many types, and only where its full knapsack table
 // holds at most this many cells and a share of its steps: its basis is dense, so many types
-// make every round slow, and a table of many cells makes every exact pricing slow.
+// make every round slow, and a table of many cells makes every exact pricing slow. Where the
+// table would hold more cells (goals of millions), a branch and bound prices instead.
 constexpr size_t kMaxProgramTypes = 200;
 constexpr int64_t kMaxProgramTable = 50'000'000;
 constexpr int64_t kProgramRoundsAtLeast = 8;
