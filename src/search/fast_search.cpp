@@ -35,6 +35,7 @@
 
 #include "search/memory_budget.h"
 #include "search/sum_bitsets.h"
+#include "search/sum_lists.h"
 #include "search/sum_sets.h"
 
 namespace {
@@ -204,6 +205,7 @@ RecordedPass walk(const Scaled& s, RestSums& rest, int32_t start, int64_t best, 
 std::unique_ptr<RestSums> makeStore(const StoreAmounts& s, const Windows& w, const StorePlan& plan,
                                     unsigned threads) {
     if (plan.bitsets) return makeBitsetSums(s, w, plan.spacing, threads);
+    if (plan.lists) return makeSumLists(s, w, plan.firstList);
     return makeSortedSums(s);
 }
 
@@ -214,6 +216,10 @@ StorePlan storePlan(const StoreAmounts& s, const Windows& w, const SumSearchOpti
     if (options.way == SumsWay::SortedSums) {
         if (s.n > kMaxSumSetCount || SuffixSumSets::bytesFor(s.n) > options.budgetBytes) return {};
         return {false, 1, SuffixSumSets::bytesFor(s.n)};
+    }
+    if (options.way == SumsWay::SumLists) {
+        const SumListPlan lists = sumListBytes(s, w, options.budgetBytes);
+        return {false, 1, lists.bytes, lists.bytes != SIZE_MAX, lists.firstList};
     }
     if (options.checkpointSpacing > 0) {
         const size_t bytes = bitsetCost(s, w, options.checkpointSpacing).bytes;
@@ -291,7 +297,8 @@ RecordedPass pickAndWalk(const Scaled& s, StartValues& values, int64_t startValu
     const int32_t start = add && !exact ? starts.last : starts.first;
     RecordedPass pass = walk(s, *values.rest, start, starts.best, exact, told);
     pass.value = value;
-    pass.sortedSums = !values.plan.bitsets;
+    pass.sortedSums = !values.plan.bitsets && !values.plan.lists;
+    pass.sumLists = values.plan.lists;
     pass.checkpointSpacing = values.plan.bitsets ? values.plan.spacing : 0;
     // Drawing only this record leaves the progress line as every record would have: a record
     // covers the digits of an earlier one with ten blanks, and no earlier value is more than ten
@@ -545,7 +552,9 @@ std::optional<LeastTotal> findLeastTotal(const AmountArray& amounts, int32_t n, 
     const int64_t least = rest->leastAtLeast(1, s.goal - base, s.bound - base);
     if (least < 0) return std::nullopt;
     LeastTotal found = walkLeastTotal(s, *rest, least + base, told);
-    found.way = plan.bitsets ? SumsWay::Bitsets : SumsWay::SortedSums;
+    found.way = plan.bitsets ? SumsWay::Bitsets
+                : plan.lists ? SumsWay::SumLists
+                             : SumsWay::SortedSums;
     found.checkpointSpacing = plan.bitsets ? plan.spacing : 0;
     found.bytes = plan.bytes;
     return found;

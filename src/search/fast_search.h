@@ -19,6 +19,7 @@ enum class SumsWay {
     Bitsets,     // bitsets over the windows, with checkpoints
     SortedSums,  // sorted sums of two halves, for at most 42 candidates
     DepthFirst,  // no sums held: a depth-first search (for the recorded pass, the enumeration)
+    SumLists,    // sorted lists of the sums inside the windows, for huge amounts
 };
 
 // What a fast search may take and how it may hold its sums. The answer is the same whatever
@@ -42,6 +43,7 @@ struct RecordedPass {
     bool recorded = true;           // false: no pass beat the starting value, nothing was recorded
     bool sortedSums = false;        // answered from sorted sums, not from bitsets
     int32_t checkpointSpacing = 0;  // bitsets: every how many positions a bitset was kept
+    bool sumLists = false;          // answered from sorted lists of the sums
 };
 
 // Returns the recorded pass for the sorted amounts 1 to n, where target is the goal (Add) or the

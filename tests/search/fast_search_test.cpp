@@ -119,6 +119,27 @@ int64_t fastSearchTight(CandidateList& candidates, ReceiptState& receiptState, i
     return 0;
 }
 
+// The fast search over the sorted lists of the sums, which the search itself takes only for
+// huge amounts; every list here fits them.
+int64_t fastSearchLists(CandidateList& candidates, ReceiptState& receiptState,
+                        int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
+                        const PassRules& rules) {
+    const int32_t n = candidates.candidateCount;
+    const int64_t target =
+        rules.method == SearchMethod::Add ? workingGoal : chosenSum - workingGoal;
+    const std::optional<RecordedPass> pass =
+        findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum,
+                         {.budgetBytes = kMaxSearchBudget, .way = SumsWay::SumLists});
+    if (!pass) {
+        ++fastDeclined;
+        return enumerateCombinations(candidates, receiptState, workingGoal, chosenSum, frame,
+                                     rules);
+    }
+    if (!pass->sumLists) ADD_FAILURE() << "the lists asked for were not used";
+    applyRecordedPass(*pass, candidates, receiptState, chosenSum, frame, rules);
+    return 0;
+}
+
 // How often the short try of the enumeration ran, and how often it gave up.
 int tryCalls = 0;
 int tryGaveUp = 0;
@@ -145,6 +166,9 @@ void expectSameAsEnumeration(const Instance& in) {
     ASSERT_EQ(fastDeclined, 0) << describe(in);
     const Outcome tight = run(in, fastSearchTight);
     ASSERT_TRUE(literal == tight) << "tight budget: " << describe(in);
+    const Outcome lists = run(in, fastSearchLists);
+    ASSERT_TRUE(literal == lists) << "sum lists: " << describe(in);
+    ASSERT_EQ(fastDeclined, 0) << "sum lists: " << describe(in);
     const Outcome tried = run(in, searchAfterShortTry);
     ASSERT_TRUE(literal == tried) << "after a short try: " << describe(in);
     const Outcome product = run(in, searchWithinMemory);
@@ -294,6 +318,11 @@ TEST(FastSearch, HoldingFewerBitsetsGivesTheSamePass) {
                                  {.budgetBytes = kMaxSearchBudget, .checkpointSpacing = 7});
             ASSERT_TRUE(fewer.has_value()) << kind.name;
             EXPECT_TRUE(*all == *fewer) << kind.name << " round " << round;
+            const std::optional<RecordedPass> lists =
+                findRecordedPass(amounts, kind.n, kind.method, target, total,
+                                 {.budgetBytes = kMaxSearchBudget, .way = SumsWay::SumLists});
+            ASSERT_TRUE(lists.has_value() && lists->sumLists) << kind.name;
+            EXPECT_TRUE(*all == *lists) << kind.name << " round " << round;
             if (kind.n > kMaxSumSetCount) continue;
             const std::optional<RecordedPass> halves =
                 findRecordedPass(amounts, kind.n, kind.method, target, total,
@@ -410,5 +439,58 @@ TEST(FastSearch, TellsTheObserverItIsWorkingAtEveryStepOfTheSweep) {
             findRecordedPass(amounts, n, c.method, c.target, INT64_MAX, {.observer = &observer});
         ASSERT_TRUE(pass.has_value()) << c.name;
         EXPECT_GE(observer.calls, n) << c.name;
+    }
+}
+
+// Huge amounts, too many for sorted sums, leave few sums inside their wide windows: the search
+// holds them as sorted lists, in a small part of the bitsets' memory, and where sorted sums can
+// serve too, the lists give the same pass.
+TEST(FastSearch, HugeAmountsAreHeldAsSumLists) {
+    struct Case {
+        const char* name;
+        int32_t n;
+        int32_t high;
+        SearchMethod method;
+        int64_t goal;  // Add: the goal; del: the target is the smaller of it and a third
+    };
+    const Case cases[] = {
+        {"Add, 42 up to 2^31 - 1", 42, INT32_MAX, SearchMethod::Add, INT32_MAX},
+        {"del, 42 up to 2^31 - 1", 42, INT32_MAX, SearchMethod::Del, INT32_MAX},
+        {"Add, 60 up to 848876999", 60, 848876999, SearchMethod::Add, 848876999},
+        {"Add, 100 even up to 2^31 - 1", 100, INT32_MAX / 2, SearchMethod::Add, INT32_MAX},
+    };
+    std::mt19937 random(41);
+    for (const Case& c : cases) {
+        std::uniform_int_distribution<int32_t> amount(1, c.high);
+        // Even amounts against an odd goal: no exact hit.
+        const int32_t step = c.n == 100 ? 2 : 1;
+        std::vector<int32_t> sorted;
+        int64_t total = 0;
+        for (int32_t j = 0; j < c.n; ++j) {
+            sorted.push_back(amount(random) * step);
+            total += sorted.back();
+        }
+        std::sort(sorted.begin(), sorted.end());
+        AmountArray amounts{};
+        for (int32_t j = 1; j <= c.n; ++j)
+            amounts[j] = sorted[j - 1];
+        const int64_t target =
+            c.method == SearchMethod::Add ? c.goal : std::min<int64_t>(c.goal, total / 3);
+        if (amounts[c.n] >= target) continue;
+        const std::optional<RecordedPass> chosen =
+            findRecordedPass(amounts, c.n, c.method, target, total, {.budgetBytes = kMaxSearchBudget});
+        ASSERT_TRUE(chosen.has_value()) << c.name;
+        const size_t bytes = fastSearchBytes(amounts, c.n, c.method, target,
+                                             {.budgetBytes = kMaxSearchBudget});
+        if (c.n > kMaxSumSetCount) {
+            EXPECT_TRUE(chosen->sumLists) << c.name;
+            EXPECT_LT(bytes, size_t{128} << 20) << c.name;
+            continue;
+        }
+        const std::optional<RecordedPass> lists = findRecordedPass(
+            amounts, c.n, c.method, target, total,
+            {.budgetBytes = kMaxSearchBudget, .way = SumsWay::SumLists});
+        ASSERT_TRUE(lists.has_value() && lists->sumLists) << c.name;
+        EXPECT_TRUE(*chosen == *lists) << c.name;
     }
 }

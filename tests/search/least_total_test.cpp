@@ -30,6 +30,9 @@ std::vector<Way> everyWay() {
     SumSearchOptions sorted;
     sorted.way = SumsWay::SortedSums;
     ways.push_back({"sorted sums", sorted});
+    SumSearchOptions lists;
+    lists.way = SumsWay::SumLists;
+    ways.push_back({"sum lists", lists});
     SumSearchOptions depthFirst;
     depthFirst.way = SumsWay::DepthFirst;
     ways.push_back({"depth-first", depthFirst});
@@ -129,6 +132,10 @@ TEST(LeastTotal, WaysAndThreadsAgreeOnLongLists) {
                 ways.push_back({"bitsets", options});
             }
         }
+        SumSearchOptions lists;
+        lists.way = SumsWay::SumLists;
+        lists.budgetBytes = kMaxSearchBudget;
+        ways.push_back({"sum lists", lists});
         if (kind.n <= 42) {
             SumSearchOptions sorted;
             sorted.way = SumsWay::SortedSums;
