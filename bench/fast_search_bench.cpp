@@ -342,6 +342,8 @@ const char* wayName(SumsWay way) {
             return "sorted sums";
         case SumsWay::DepthFirst:
             return "depth-first";
+        case SumsWay::SumLists:
+            return "sum lists";
     }
     return "";
 }
