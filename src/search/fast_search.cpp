@@ -219,7 +219,9 @@ StorePlan storePlan(const StoreAmounts& s, const Windows& w, const SumSearchOpti
     }
     if (options.way == SumsWay::SumLists) {
         const SumListPlan lists = sumListBytes(s, w, options.budgetBytes);
-        return {false, 1, lists.bytes, lists.bytes != SIZE_MAX, lists.firstList};
+        const int32_t leftOut = std::min({options.positionsBeforeLists, s.n, kMaxListsLeftOut});
+        return {false, 1, lists.bytes, lists.bytes != SIZE_MAX,
+                std::max(lists.firstList, 1 + leftOut)};
     }
     if (options.checkpointSpacing > 0) {
         const size_t bytes = bitsetCost(s, w, options.checkpointSpacing).bytes;

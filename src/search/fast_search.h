@@ -30,6 +30,7 @@ struct SumSearchOptions {
     int32_t checkpointSpacing = 0;          // above 0: bitsets, a checkpoint every this many
     unsigned threads = 0;                   // above 0: at most this many threads sweep; 0: up to 4
     SearchObserver* observer = nullptr;     // told at each step of the sweep and the walk, or none
+    int32_t positionsBeforeLists = 0;       // sorted lists: at least this many (to 16) left out
 };
 
 // The pass that the enumeration records last, as recordBest sees it.

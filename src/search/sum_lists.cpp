@@ -24,12 +24,9 @@ constexpr double kListEntryCost = 16;
 // few narrow windows say nothing yet about the density of the sums.
 constexpr double kListSlackWords = 1 << 16;
 
-// The first positions may be left out of the lists, this many at most: R_j there is read from
-// the first list through the 2^(first list - j) subset sums of the amounts between.
-constexpr int32_t kMaxEnumeratedPositions = 16;
-
-// Among those first positions, a list of more entries than this is left out, with every
-// position before it: a few thousand subset sums a question cost less than its memory.
+// Within kMaxListsLeftOut positions of the first, a list of more entries than this is left out,
+// with every position before it: a few thousand subset sums a question cost less than its
+// memory.
 constexpr size_t kMaxEntriesBeforeTheFirst = size_t{1} << 20;
 
 // Returns the position of the first member of `list` at or above x.
@@ -76,7 +73,8 @@ bool windowsFit(const Windows& w) {
 }
 
 // R_j as sorted lists over their windows, every one kept from R_{n + 1} = {0} down to
-// R_firstList; each R_j before it is read from R_firstList and the subset sums of a[j..firstList - 1].
+// R_firstList; each R_j before it is read from R_firstList and the subset sums of
+// a[j..firstList - 1].
 class SumLists : public RestSums {
   public:
     SumLists(const StoreAmounts& s, Windows windows, int32_t firstList)
@@ -158,14 +156,13 @@ class SumLists : public RestSums {
 
     const StoreAmounts& s_;
     Windows w_;
-    int32_t firstList_;           // the first position held as a list
-    std::vector<SumList> lists_;  // entry j from firstList on: R_j inside its window, rising
+    int32_t firstList_;            // the first position held as a list
+    std::vector<SumList> lists_;   // entry j from firstList on: R_j inside its window, rising
     std::vector<int64_t> before_;  // the subset sums of the amounts before the first list
 };
 
 // Returns the lists' plan, as sumListBytes says; untilDense: as sparseSumListBytes says.
-SumListPlan countLists(const StoreAmounts& s, const Windows& w, size_t capBytes,
-                       bool untilDense) {
+SumListPlan countLists(const StoreAmounts& s, const Windows& w, size_t capBytes, bool untilDense) {
     if (!windowsFit(w)) return {};
     SumList above = {0}, grown;
     size_t entries = 1, widest = 1;
@@ -180,7 +177,7 @@ SumListPlan countLists(const StoreAmounts& s, const Windows& w, size_t capBytes,
             bytes > capBytes ||
             (untilDense && kListEntryCost * static_cast<double>(entries + grown.size()) >
                                bitsetWords + kListSlackWords);
-        if (j + 1 - w.first <= kMaxEnumeratedPositions &&
+        if (j + 1 - w.first <= kMaxListsLeftOut &&
             (tooLarge || grown.size() > kMaxEntriesBeforeTheFirst)) {
             const size_t subsetSums = size_t{1} << (j + 1 - w.first);
             const size_t kept = (entries + widest) * sizeof(Sum) + subsetSums * sizeof(int64_t);

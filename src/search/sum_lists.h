@@ -16,6 +16,10 @@
 #include "search/sum_bitsets.h"
 #include "search/sum_store.h"
 
+// At most this many first positions are left out of the lists: R_j there is read from the first
+// list kept through the 2^(first list - j) subset sums of the amounts between.
+constexpr int32_t kMaxListsLeftOut = 16;
+
 // How the lists would hold the sums.
 struct SumListPlan {
     size_t bytes = SIZE_MAX;  // at the peak; SIZE_MAX: the lists do not serve

@@ -119,6 +119,9 @@ int64_t fastSearchTight(CandidateList& candidates, ReceiptState& receiptState, i
     return 0;
 }
 
+// The first positions that the lists of fastSearchLists leave out.
+int32_t listsLeftOut = 0;
+
 // The fast search over the sorted lists of the sums, which the search itself takes only for
 // huge amounts; every list here fits them.
 int64_t fastSearchLists(CandidateList& candidates, ReceiptState& receiptState,
@@ -127,9 +130,11 @@ int64_t fastSearchLists(CandidateList& candidates, ReceiptState& receiptState,
     const int32_t n = candidates.candidateCount;
     const int64_t target =
         rules.method == SearchMethod::Add ? workingGoal : chosenSum - workingGoal;
-    const std::optional<RecordedPass> pass =
-        findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum,
-                         {.budgetBytes = kMaxSearchBudget, .way = SumsWay::SumLists});
+    const std::optional<RecordedPass> pass = findRecordedPass(
+        candidates.amounts, n, rules.method, target, chosenSum,
+        {.budgetBytes = kMaxSearchBudget,
+         .way = SumsWay::SumLists,
+         .positionsBeforeLists = listsLeftOut});
     if (!pass) {
         ++fastDeclined;
         return enumerateCombinations(candidates, receiptState, workingGoal, chosenSum, frame,
@@ -166,9 +171,13 @@ void expectSameAsEnumeration(const Instance& in) {
     ASSERT_EQ(fastDeclined, 0) << describe(in);
     const Outcome tight = run(in, fastSearchTight);
     ASSERT_TRUE(literal == tight) << "tight budget: " << describe(in);
-    const Outcome lists = run(in, fastSearchLists);
-    ASSERT_TRUE(literal == lists) << "sum lists: " << describe(in);
-    ASSERT_EQ(fastDeclined, 0) << "sum lists: " << describe(in);
+    // Every list kept; the first three read through their subset sums; every position so.
+    for (const int32_t leftOut : {0, 3, 16}) {
+        listsLeftOut = leftOut;
+        const Outcome lists = run(in, fastSearchLists);
+        ASSERT_TRUE(literal == lists) << "sum lists, " << leftOut << " left out: " << describe(in);
+        ASSERT_EQ(fastDeclined, 0) << "sum lists: " << describe(in);
+    }
     const Outcome tried = run(in, searchAfterShortTry);
     ASSERT_TRUE(literal == tried) << "after a short try: " << describe(in);
     const Outcome product = run(in, searchWithinMemory);

@@ -33,6 +33,9 @@ std::vector<Way> everyWay() {
     SumSearchOptions lists;
     lists.way = SumsWay::SumLists;
     ways.push_back({"sum lists", lists});
+    SumSearchOptions listsLater = lists;
+    listsLater.positionsBeforeLists = 5;
+    ways.push_back({"sum lists after five positions", listsLater});
     SumSearchOptions depthFirst;
     depthFirst.way = SumsWay::DepthFirst;
     ways.push_back({"depth-first", depthFirst});

@@ -84,8 +84,10 @@ TEST(SumLists, AnswerAsTheListedSubsetsInsideTheWindows) {
         {"one amount", {7}, 0, 7},
         {"zeros and equal amounts", {0, 0, 3, 3, 3}, 4, 8},
         {"windows that shut near the start", {1, 4, 9, 16, 25, 36, 49}, 60, 70},
-        {"huge amounts, wide windows", {1000000007, 1500000011, 1700000023, 1900000043,
-                                        2000000003}, 2100000000, 4294967295},
+        {"huge amounts, wide windows",
+         {1000000007, 1500000011, 1700000023, 1900000043, 2000000003},
+         2100000000,
+         4294967295},
         {"powers of two, every sum", {1, 2, 4, 8, 16, 32, 64, 128}, 0, 255},
         {"a window above every sum", {5, 6, 7}, 100, 120},
     };
@@ -151,11 +153,11 @@ TEST(SumLists, CountSaysWhereTheListsServe) {
     const size_t mb = size_t{1} << 20;
     const Case cases[] = {
         {"huge amounts, few sums", huge, 1500000000, 2400000000, mb, 1, 1},
-        {"beyond the cap near the start: the first positions left out", powers, 0,
-         int64_t{1} << 22, 8 * mb, 3, 9},
+        {"beyond the cap near the start: the first positions left out", powers, 0, int64_t{1} << 22,
+         8 * mb, 3, 9},
         {"beyond the cap even so", huge, 1500000000, 2400000000, 16, 0, 0},
-        {"beyond the cap with more than 16 positions before", hugeMany, 40000000, 60000000, 4096,
-         0, 0},
+        {"beyond the cap with more than 16 positions before", hugeMany, 40000000, 60000000, 4096, 0,
+         0},
         {"a window reaching 2^32", huge, 1500000000, 4294967296, mb, 0, 0},
         {"small amounts, every sum in a narrow window", many, 0, 820, mb, 1, 0},
         // Dense from the 14 largest on: the sparse count leaves out the 8 before them.
