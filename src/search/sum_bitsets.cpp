@@ -301,8 +301,7 @@ StorePlan cheapestPlan(const StoreAmounts& s, const Windows& w, size_t budgetByt
                        bool othersAllowed) {
     const StorePlan bitsets = cheapestBitsets(s, w, budgetBytes);
     if (!othersAllowed) return bitsets;
-    if (sortedSumsPay(s, w, budgetBytes, bitsets))
-        return {false, 1, SuffixSumSets::bytesFor(s.n)};
+    if (sortedSumsPay(s, w, budgetBytes, bitsets)) return {false, 1, SuffixSumSets::bytesFor(s.n)};
     // Huge amounts leave few sums inside wide windows, and the count gives up early where they
     // do not; below a wide sweep, even that early try would cost more than it could save.
     if (bitsets.bytes == SIZE_MAX || sweepWords(w) >= kWordsForSumLists) {

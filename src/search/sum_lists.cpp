@@ -20,9 +20,9 @@ constexpr int64_t kLargestSum = UINT32_MAX;
 // registers over several threads, where the merge branches on every entry).
 constexpr double kListEntryCost = 16;
 
-// The first positions of a sweep may cost the lists this many words more than the bitsets: a
-// few narrow windows say nothing yet about the density of the sums.
-constexpr double kListSlackWords = 1 << 16;
+// A list may cost this many words more than the bitsets, so far or at one position: a few
+// narrow windows say nothing yet about the density of the sums.
+constexpr double kListSlackWords = 1 << 10;
 
 // Within kMaxListsLeftOut positions of the first, a list of more entries than this is left out,
 // with every position before it: a few thousand subset sums a question cost less than its
@@ -173,10 +173,13 @@ SumListPlan countLists(const StoreAmounts& s, const Windows& w, size_t capBytes,
         // The kept lists with this one, and one being grown.
         const size_t bytes =
             (entries + grown.size() + std::max(widest, grown.size())) * sizeof(Sum);
-        const bool tooLarge =
-            bytes > capBytes ||
-            (untilDense && kListEntryCost * static_cast<double>(entries + grown.size()) >
-                               bitsetWords + kListSlackWords);
+        // Dense so far, or dense here: the sums that fill up rarely thin out again.
+        const bool dense =
+            kListEntryCost * static_cast<double>(entries + grown.size()) >
+                bitsetWords + kListSlackWords ||
+            kListEntryCost * static_cast<double>(grown.size()) >
+                static_cast<double>(w.words(j)) + kListSlackWords;
+        const bool tooLarge = bytes > capBytes || (untilDense && dense);
         if (j + 1 - w.first <= kMaxListsLeftOut &&
             (tooLarge || grown.size() > kMaxEntriesBeforeTheFirst)) {
             const size_t subsetSums = size_t{1} << (j + 1 - w.first);

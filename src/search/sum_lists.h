@@ -32,8 +32,8 @@ struct SumListPlan {
 // 2^32 or above. Builds the lists to count them, and keeps none.
 SumListPlan sumListBytes(const StoreAmounts& s, const Windows& w, size_t capBytes);
 
-// Returns what sumListBytes does, with one limit more: building the lists so far must not cost
-// more than sweeping bitsets over the same windows would. Where the sums are dense the lists
+// Returns what sumListBytes does, with one limit more: building the lists, so far and at each
+// position, must not cost more than sweeping bitsets over the same windows would. Where the sums are dense the lists
 // lose, and the count stops there, having cost little.
 SumListPlan sparseSumListBytes(const StoreAmounts& s, const Windows& w, size_t capBytes);
 

@@ -124,17 +124,16 @@ int32_t listsLeftOut = 0;
 
 // The fast search over the sorted lists of the sums, which the search itself takes only for
 // huge amounts; every list here fits them.
-int64_t fastSearchLists(CandidateList& candidates, ReceiptState& receiptState,
-                        int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
-                        const PassRules& rules) {
+int64_t fastSearchLists(CandidateList& candidates, ReceiptState& receiptState, int64_t workingGoal,
+                        int64_t chosenSum, SearchFrame& frame, const PassRules& rules) {
     const int32_t n = candidates.candidateCount;
     const int64_t target =
         rules.method == SearchMethod::Add ? workingGoal : chosenSum - workingGoal;
-    const std::optional<RecordedPass> pass = findRecordedPass(
-        candidates.amounts, n, rules.method, target, chosenSum,
-        {.budgetBytes = kMaxSearchBudget,
-         .way = SumsWay::SumLists,
-         .positionsBeforeLists = listsLeftOut});
+    const std::optional<RecordedPass> pass =
+        findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum,
+                         {.budgetBytes = kMaxSearchBudget,
+                          .way = SumsWay::SumLists,
+                          .positionsBeforeLists = listsLeftOut});
     if (!pass) {
         ++fastDeclined;
         return enumerateCombinations(candidates, receiptState, workingGoal, chosenSum, frame,
@@ -486,19 +485,19 @@ TEST(FastSearch, HugeAmountsAreHeldAsSumLists) {
         const int64_t target =
             c.method == SearchMethod::Add ? c.goal : std::min<int64_t>(c.goal, total / 3);
         if (amounts[c.n] >= target) continue;
-        const std::optional<RecordedPass> chosen =
-            findRecordedPass(amounts, c.n, c.method, target, total, {.budgetBytes = kMaxSearchBudget});
+        const std::optional<RecordedPass> chosen = findRecordedPass(
+            amounts, c.n, c.method, target, total, {.budgetBytes = kMaxSearchBudget});
         ASSERT_TRUE(chosen.has_value()) << c.name;
-        const size_t bytes = fastSearchBytes(amounts, c.n, c.method, target,
-                                             {.budgetBytes = kMaxSearchBudget});
+        const size_t bytes =
+            fastSearchBytes(amounts, c.n, c.method, target, {.budgetBytes = kMaxSearchBudget});
         if (c.n > kMaxSumSetCount) {
             EXPECT_TRUE(chosen->sumLists) << c.name;
             EXPECT_LT(bytes, size_t{128} << 20) << c.name;
             continue;
         }
-        const std::optional<RecordedPass> lists = findRecordedPass(
-            amounts, c.n, c.method, target, total,
-            {.budgetBytes = kMaxSearchBudget, .way = SumsWay::SumLists});
+        const std::optional<RecordedPass> lists =
+            findRecordedPass(amounts, c.n, c.method, target, total,
+                             {.budgetBytes = kMaxSearchBudget, .way = SumsWay::SumLists});
         ASSERT_TRUE(lists.has_value() && lists->sumLists) << c.name;
         EXPECT_TRUE(*chosen == *lists) << c.name;
     }

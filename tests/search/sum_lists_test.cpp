@@ -154,15 +154,16 @@ TEST(SumLists, CountSaysWhereTheListsServe) {
     const Case cases[] = {
         {"huge amounts, few sums", huge, 1500000000, 2400000000, mb, 1, 1},
         {"beyond the cap near the start: the first positions left out", powers, 0, int64_t{1} << 22,
-         8 * mb, 3, 9},
+         8 * mb, 3, 11},
         {"beyond the cap even so", huge, 1500000000, 2400000000, 16, 0, 0},
         {"beyond the cap with more than 16 positions before", hugeMany, 40000000, 60000000, 4096, 0,
          0},
         {"a window reaching 2^32", huge, 1500000000, 4294967296, mb, 0, 0},
         {"small amounts, every sum in a narrow window", many, 0, 820, mb, 1, 0},
-        // Dense from the 14 largest on: the sparse count leaves out the 8 before them.
+        // The 2^12 sums of the 12 largest cost more than their bitset: the sparse count leaves
+        // out the 10 positions before them.
         {"2^21 sums at the start: the first position left out", powers, 0, int64_t{1} << 22,
-         64 * mb, 2, 9},
+         64 * mb, 2, 11},
     };
     for (const Case& c : cases) {
         const StoreAmounts s = amountsOf(c.amounts);
