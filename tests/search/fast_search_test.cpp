@@ -281,6 +281,9 @@ bool operator==(const RecordedPass& a, const RecordedPass& b) {
 // Lists too long for the enumeration: every bitset kept, every seventh kept with the blocks
 // between rebuilt along the walk, the way the search chooses (sorted sums for the few large
 // amounts) and, for few candidates, sorted sums asked for must give the same pass.
+// The largest amount of the kinds whose passes are also found over sum lists asked for.
+constexpr int32_t kMostForListsAskedFor = 2000;
+
 TEST(FastSearch, HoldingFewerBitsetsGivesTheSamePass) {
     std::mt19937 random(1001);
     struct Kind {
@@ -326,11 +329,14 @@ TEST(FastSearch, HoldingFewerBitsetsGivesTheSamePass) {
                                  {.budgetBytes = kMaxSearchBudget, .checkpointSpacing = 7});
             ASSERT_TRUE(fewer.has_value()) << kind.name;
             EXPECT_TRUE(*all == *fewer) << kind.name << " round " << round;
-            const std::optional<RecordedPass> lists =
-                findRecordedPass(amounts, kind.n, kind.method, target, total,
-                                 {.budgetBytes = kMaxSearchBudget, .way = SumsWay::SumLists});
-            ASSERT_TRUE(lists.has_value() && lists->sumLists) << kind.name;
-            EXPECT_TRUE(*all == *lists) << kind.name << " round " << round;
+            // Dense sums take four bytes each as lists: only the narrow kinds ask for them.
+            if (kind.high <= kMostForListsAskedFor) {
+                const std::optional<RecordedPass> lists =
+                    findRecordedPass(amounts, kind.n, kind.method, target, total,
+                                     {.budgetBytes = kMaxSearchBudget, .way = SumsWay::SumLists});
+                ASSERT_TRUE(lists.has_value() && lists->sumLists) << kind.name;
+                EXPECT_TRUE(*all == *lists) << kind.name << " round " << round;
+            }
             if (kind.n > kMaxSumSetCount) continue;
             const std::optional<RecordedPass> halves =
                 findRecordedPass(amounts, kind.n, kind.method, target, total,

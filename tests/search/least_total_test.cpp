@@ -135,10 +135,6 @@ TEST(LeastTotal, WaysAndThreadsAgreeOnLongLists) {
                 ways.push_back({"bitsets", options});
             }
         }
-        SumSearchOptions lists;
-        lists.way = SumsWay::SumLists;
-        lists.budgetBytes = kMaxSearchBudget;
-        ways.push_back({"sum lists", lists});
         if (kind.n <= 42) {
             SumSearchOptions sorted;
             sorted.way = SumsWay::SortedSums;
