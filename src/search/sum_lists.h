@@ -33,8 +33,8 @@ struct SumListPlan {
 SumListPlan sumListBytes(const StoreAmounts& s, const Windows& w, size_t capBytes);
 
 // Returns what sumListBytes does, with one limit more: building the lists, so far and at each
-// position, must not cost more than sweeping bitsets over the same windows would. Where the sums are dense the lists
-// lose, and the count stops there, having cost little.
+// position, must not cost more than sweeping bitsets over the same windows would. Where the sums
+// are dense the lists lose, and the count stops there, having cost little.
 SumListPlan sparseSumListBytes(const StoreAmounts& s, const Windows& w, size_t capBytes);
 
 // Returns the lists of the sums of a[j..n] over the windows w (which it keeps), from position
