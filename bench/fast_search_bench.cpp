@@ -344,6 +344,8 @@ const char* wayName(SumsWay way) {
             return "few sums";
         case SumsWay::DepthFirst:
             return "depth-first";
+        case SumsWay::SumLists:
+            return "sum lists";
     }
     return "";
 }

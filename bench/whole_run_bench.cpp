@@ -64,6 +64,21 @@ Amounts halvesAndThirds(int count, int64_t goal) {
     return listOf(count, [&](int i) { return values[i % 4]; });
 }
 
+// Returns the amounts doubled: even amounts against an odd goal meet it exactly nowhere.
+Amounts doubled(Amounts amounts) {
+    for (int64_t& amount : amounts)
+        amount *= 2;
+    return amounts;
+}
+
+// Returns half the total of the amounts, made odd.
+int64_t oddHalfOf(const Amounts& amounts) {
+    int64_t total = 0;
+    for (const int64_t amount : amounts)
+        total += amount;
+    return total / 2 | 1;
+}
+
 // ---- The table ----
 
 enum class Target { LeastExcess, MostBundles, HugeAmounts, MemoryShortfall };
@@ -137,6 +152,9 @@ void printRow(const std::string& label, const std::string& strategy, const Child
 std::vector<Row> rows() {
     const int64_t half = 458737442;
     const int64_t huge = 848876999;
+    const int64_t largestGoal = 2147483647;
+    const Amounts evenHuge = doubled(uniformList(100, 1, largestGoal / 2, 23005));
+    const Amounts evenDense = doubled(uniformList(100, 1, largestGoal / 100, 23006));
     return {
         {"1001 x (499999 + i mod 2), goal 999999",
          listOf(kReceipts, [](int i) { return 499999 + i % 2; }), 999999, false,
@@ -162,6 +180,12 @@ std::vector<Row> rows() {
         {"50 of four values near 1/2 and 1/3 of 458737442", halvesAndThirds(50, half), half, false,
          Target::HugeAmounts},
         {"60 random up to 848876999, goal 848876999", uniformList(60, 1, huge, 23003), huge, false,
+         Target::HugeAmounts},
+        {"60 random up to 848876999, goal 2147483647", uniformList(60, 1, huge, 23003), largestGoal,
+         false, Target::HugeAmounts},
+        {"100 even up to 2^31-1, odd goal 2147483647", evenHuge, largestGoal, false,
+         Target::HugeAmounts},
+        {"100 even up to 42949672, goal the odd half", evenDense, oddHalfOf(evenDense), false,
          Target::HugeAmounts},
         {"1001 up to 10^6, goal 250000001, 400 MB address space",
          uniformList(kReceipts, 1, 1000000, 23004), 250000001, false, Target::MemoryShortfall,

@@ -37,6 +37,7 @@
 #include "search/few_sums.h"
 #include "search/memory_budget.h"
 #include "search/sum_bitsets.h"
+#include "search/sum_lists.h"
 #include "search/sum_sets.h"
 
 namespace {
@@ -208,6 +209,7 @@ RecordedPass walk(const Scaled& s, RestSums& rest, int32_t start, int64_t best, 
 std::unique_ptr<RestSums> makeStore(const StoreAmounts& s, const Windows& w, const StorePlan& plan,
                                     unsigned threads) {
     if (plan.bitsets) return makeBitsetSums(s, w, plan.spacing, threads);
+    if (plan.lists) return makeSumLists(s, w, plan.firstList);
     return makeSortedSums(s);
 }
 
@@ -219,6 +221,12 @@ StorePlan storePlan(const StoreAmounts& s, const Windows& w, const SumSearchOpti
     if (options.way == SumsWay::SortedSums) {
         if (s.n > kMaxSumSetCount || SuffixSumSets::bytesFor(s.n) > options.budgetBytes) return {};
         return {false, 1, SuffixSumSets::bytesFor(s.n)};
+    }
+    if (options.way == SumsWay::SumLists) {
+        const SumListPlan lists = sumListBytes(s, w, options.budgetBytes);
+        const int32_t leftOut = std::min({options.positionsBeforeLists, s.n, kMaxListsLeftOut});
+        return {false, 1, lists.bytes, lists.bytes != SIZE_MAX,
+                std::max(lists.firstList, 1 + leftOut)};
     }
     if (options.checkpointSpacing > 0) {
         const size_t bytes = bitsetCost(s, w, options.checkpointSpacing).bytes;
@@ -329,7 +337,8 @@ RecordedPass pickAndWalk(const Scaled& s, StartValues& values, int64_t startValu
     RecordedPass pass = walk(s, *values.rest, start, starts.best, exact, told);
     pass.value = value;
     pass.fewSums = values.fewSums;
-    pass.sortedSums = !values.fewSums && !values.plan.bitsets;
+    pass.sumLists = !values.fewSums && values.plan.lists;
+    pass.sortedSums = !values.fewSums && !values.plan.bitsets && !values.plan.lists;
     pass.checkpointSpacing = !values.fewSums && values.plan.bitsets ? values.plan.spacing : 0;
     // Drawing only this record leaves the progress line as every record would have: a record
     // covers the digits of an earlier one with ten blanks, and no earlier value is more than ten
@@ -592,7 +601,9 @@ std::optional<LeastTotal> findLeastTotal(const AmountArray& amounts, int32_t n, 
         found.way = SumsWay::FewSums;
         return found;
     }
-    found.way = plan.bitsets ? SumsWay::Bitsets : SumsWay::SortedSums;
+    found.way = plan.bitsets ? SumsWay::Bitsets
+                : plan.lists ? SumsWay::SumLists
+                             : SumsWay::SortedSums;
     found.checkpointSpacing = plan.bitsets ? plan.spacing : 0;
     found.bytes = plan.bytes;
     return found;

@@ -21,6 +21,7 @@ enum class SumsWay {
     SortedSums,  // sorted sums of two halves, for at most 42 candidates
     FewSums,     // sorted lists of the sums within the windows, where they are few everywhere
     DepthFirst,  // no sums held: a depth-first search (for the recorded pass, the enumeration)
+    SumLists,    // sorted lists of the sums inside the windows, for huge amounts
 };
 
 // How a search with no way given holds its sums where it would choose bitsets.
@@ -39,6 +40,7 @@ struct SumSearchOptions {
     SearchObserver* observer = nullptr;     // told at each step of the sweep and the walk, or none
     FewSumsUse fewSums = FewSumsUse::First;  // with no way given: where the lists of few sums serve
     size_t sumsPerList = 0;  // above 0: a list of few sums pays up to this many, whatever its window
+    int32_t positionsBeforeLists = 0;       // sorted lists: at least this many (to 16) left out
 };
 
 // The pass that the enumeration records last, as recordBest sees it.
@@ -53,6 +55,7 @@ struct RecordedPass {
     bool sortedSums = false;        // answered from sorted sums, not from bitsets
     bool fewSums = false;           // answered from the lists of few sums, not from bitsets
     int32_t checkpointSpacing = 0;  // bitsets: every how many positions a bitset was kept
+    bool sumLists = false;          // answered from sorted lists of the sums
 };
 
 // Returns the recorded pass for the sorted amounts 1 to n, where target is the goal (Add) or the

@@ -75,9 +75,11 @@ std::string memoryShortfallMessage(size_t neededBytes, size_t availableBytes) {
 
 size_t leastFastSearchBytes(const AmountArray& amounts, int32_t n, SearchMethod method,
                             int64_t target) {
-    if (fastSearchBytes(amounts, n, method, target, {.budgetBytes = SIZE_MAX}) == 0) return 0;
-    // The search fits a budget exactly when its least costly way of holding the sums does.
-    size_t fits = SIZE_MAX;
+    const size_t unbounded = fastSearchBytes(amounts, n, method, target, {.budgetBytes = SIZE_MAX});
+    if (unbounded == 0) return 0;
+    // The search fits a budget exactly when its least costly way of holding the sums does, and
+    // what it takes without a bound fits: each step counts the sums (sum_lists.h) again.
+    size_t fits = unbounded;
     size_t tooSmall = 0;
     while (fits - tooSmall > 1) {
         const size_t middle = tooSmall + (fits - tooSmall) / 2;

@@ -7,12 +7,16 @@
 #include <algorithm>
 #include <bit>
 
+#include "search/sum_lists.h"
 #include "search/sum_sets.h"
 
 namespace {
 
 // Bitsets that take no more than this together are all kept.
 constexpr size_t kSmallBytes = size_t{1} << 20;
+
+// Sweeps of this many words and more try the sorted lists of sum_lists.h first.
+constexpr double kWordsForSumLists = double{1 << 24};
 
 // Threads start to pay from windows of this many words; below, one thread does the sweep.
 constexpr size_t kWordsForThreads = size_t{1} << 16;
@@ -322,10 +326,16 @@ bool sortedSumsPay(const StoreAmounts& s, const Windows& w, size_t budgetBytes,
 }  // namespace
 
 StorePlan cheapestPlan(const StoreAmounts& s, const Windows& w, size_t budgetBytes,
-                       bool sortedAllowed) {
+                       bool othersAllowed) {
     const StorePlan bitsets = cheapestBitsets(s, w, budgetBytes);
-    if (sortedAllowed && sortedSumsPay(s, w, budgetBytes, bitsets))
-        return {false, 1, SuffixSumSets::bytesFor(s.n)};
+    if (!othersAllowed) return bitsets;
+    if (sortedSumsPay(s, w, budgetBytes, bitsets)) return {false, 1, SuffixSumSets::bytesFor(s.n)};
+    // Huge amounts leave few sums inside wide windows, and the count gives up early where they
+    // do not; below a wide sweep, even that early try would cost more than it could save.
+    if (bitsets.bytes == SIZE_MAX || sweepWords(w) >= kWordsForSumLists) {
+        const SumListPlan lists = sparseSumListBytes(s, w, budgetBytes);
+        if (lists.bytes != SIZE_MAX) return {false, 1, lists.bytes, true, lists.firstList};
+    }
     return bitsets;
 }
 

@@ -42,15 +42,17 @@ BitsetCost bitsetCost(const StoreAmounts& s, const Windows& w, int32_t spacing);
 
 // How the sums of the rest are to be held.
 struct StorePlan {
-    bool bitsets = false;     // false: sorted sums
+    bool bitsets = false;     // false: sorted sums, or the lists when `lists`
     int32_t spacing = 1;      // checkpoints every spacing positions
     size_t bytes = SIZE_MAX;  // SIZE_MAX: no way fits
+    bool lists = false;       // the sorted lists of sum_lists.h
+    int32_t firstList = 1;    // lists: the first position held as a list
 };
 
 // Returns the cheapest way to hold the sums within the budget; bytes SIZE_MAX when none fits.
-// sortedAllowed false leaves out the sorted sums.
+// othersAllowed false leaves out every way but the bitsets.
 StorePlan cheapestPlan(const StoreAmounts& s, const Windows& w, size_t budgetBytes,
-                       bool sortedAllowed = true);
+                       bool othersAllowed = true);
 
 // Returns the bitsets of a[j..n] over the windows w (which it keeps), with a checkpoint every
 // `spacing` positions; at most `threads` threads grow a wide window (0: up to 4, fewer where the

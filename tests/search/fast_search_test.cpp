@@ -141,6 +141,31 @@ int64_t fastSearchHeldAs(CandidateList& candidates, ReceiptState& receiptState,
     return 0;
 }
 
+// The first positions that the lists of fastSearchLists leave out.
+int32_t listsLeftOut = 0;
+
+// The fast search over the sorted lists of the sums, which the search itself takes only for
+// huge amounts; every list here fits them.
+int64_t fastSearchLists(CandidateList& candidates, ReceiptState& receiptState, int64_t workingGoal,
+                        int64_t chosenSum, SearchFrame& frame, const PassRules& rules) {
+    const int32_t n = candidates.candidateCount;
+    const int64_t target =
+        rules.method == SearchMethod::Add ? workingGoal : chosenSum - workingGoal;
+    const std::optional<RecordedPass> pass =
+        findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum,
+                         {.budgetBytes = kMaxSearchBudget,
+                          .way = SumsWay::SumLists,
+                          .positionsBeforeLists = listsLeftOut});
+    if (!pass) {
+        ++fastDeclined;
+        return enumerateCombinations(candidates, receiptState, workingGoal, chosenSum, frame,
+                                     rules);
+    }
+    if (!pass->sumLists) ADD_FAILURE() << "the lists asked for were not used";
+    applyRecordedPass(*pass, candidates, receiptState, chosenSum, frame, rules);
+    return 0;
+}
+
 // How often the short try of the enumeration ran, and how often it gave up.
 int tryCalls = 0;
 int tryGaveUp = 0;
@@ -167,6 +192,13 @@ void expectSameAsEnumeration(const Instance& in) {
     ASSERT_EQ(fastDeclined, 0) << describe(in);
     const Outcome tight = run(in, fastSearchTight);
     ASSERT_TRUE(literal == tight) << "tight budget: " << describe(in);
+    // Every list kept; the first three read through their subset sums; every position so.
+    for (const int32_t leftOut : {0, 3, 16}) {
+        listsLeftOut = leftOut;
+        const Outcome lists = run(in, fastSearchLists);
+        ASSERT_TRUE(literal == lists) << "sum lists, " << leftOut << " left out: " << describe(in);
+        ASSERT_EQ(fastDeclined, 0) << "sum lists: " << describe(in);
+    }
     const Outcome tried = run(in, searchAfterShortTry);
     ASSERT_TRUE(literal == tried) << "after a short try: " << describe(in);
     const Outcome product = run(in, searchWithinMemory);
@@ -290,6 +322,9 @@ bool operator==(const RecordedPass& a, const RecordedPass& b) {
 // Lists too long for the enumeration: every bitset kept, every seventh kept with the blocks
 // between rebuilt along the walk, the way the search chooses (sorted sums for the few large
 // amounts) and, for few candidates, sorted sums asked for must give the same pass.
+// The largest amount of the kinds whose passes are also found over sum lists asked for.
+constexpr int32_t kMostForListsAskedFor = 2000;
+
 TEST(FastSearch, HoldingFewerBitsetsGivesTheSamePass) {
     std::mt19937 random(1001);
     struct Kind {
@@ -335,6 +370,14 @@ TEST(FastSearch, HoldingFewerBitsetsGivesTheSamePass) {
                                  {.budgetBytes = kMaxSearchBudget, .checkpointSpacing = 7});
             ASSERT_TRUE(fewer.has_value()) << kind.name;
             EXPECT_TRUE(*all == *fewer) << kind.name << " round " << round;
+            // Dense sums take four bytes each as lists: only the narrow kinds ask for them.
+            if (kind.high <= kMostForListsAskedFor) {
+                const std::optional<RecordedPass> lists =
+                    findRecordedPass(amounts, kind.n, kind.method, target, total,
+                                     {.budgetBytes = kMaxSearchBudget, .way = SumsWay::SumLists});
+                ASSERT_TRUE(lists.has_value() && lists->sumLists) << kind.name;
+                EXPECT_TRUE(*all == *lists) << kind.name << " round " << round;
+            }
             if (kind.n > kMaxSumSetCount) continue;
             const std::optional<RecordedPass> halves =
                 findRecordedPass(amounts, kind.n, kind.method, target, total,
@@ -451,5 +494,58 @@ TEST(FastSearch, TellsTheObserverItIsWorkingAtEveryStepOfTheSweep) {
             findRecordedPass(amounts, n, c.method, c.target, INT64_MAX, {.observer = &observer});
         ASSERT_TRUE(pass.has_value()) << c.name;
         EXPECT_GE(observer.calls, n) << c.name;
+    }
+}
+
+// Huge amounts, too many for sorted sums, leave few sums inside their wide windows: the search
+// holds them as sorted lists, in a small part of the bitsets' memory, and where sorted sums can
+// serve too, the lists give the same pass.
+TEST(FastSearch, HugeAmountsAreHeldAsSumLists) {
+    struct Case {
+        const char* name;
+        int32_t n;
+        int32_t high;
+        SearchMethod method;
+        int64_t goal;  // Add: the goal; del: the target is the smaller of it and a third
+    };
+    const Case cases[] = {
+        {"Add, 42 up to 2^31 - 1", 42, INT32_MAX, SearchMethod::Add, INT32_MAX},
+        {"del, 42 up to 2^31 - 1", 42, INT32_MAX, SearchMethod::Del, INT32_MAX},
+        {"Add, 60 up to 848876999", 60, 848876999, SearchMethod::Add, 848876999},
+        {"Add, 100 even up to 2^31 - 1", 100, INT32_MAX / 2, SearchMethod::Add, INT32_MAX},
+    };
+    std::mt19937 random(41);
+    for (const Case& c : cases) {
+        std::uniform_int_distribution<int32_t> amount(1, c.high);
+        // Even amounts against an odd goal: no exact hit.
+        const int32_t step = c.n == 100 ? 2 : 1;
+        std::vector<int32_t> sorted;
+        int64_t total = 0;
+        for (int32_t j = 0; j < c.n; ++j) {
+            sorted.push_back(amount(random) * step);
+            total += sorted.back();
+        }
+        std::sort(sorted.begin(), sorted.end());
+        AmountArray amounts{};
+        for (int32_t j = 1; j <= c.n; ++j)
+            amounts[j] = sorted[j - 1];
+        const int64_t target =
+            c.method == SearchMethod::Add ? c.goal : std::min<int64_t>(c.goal, total / 3);
+        if (amounts[c.n] >= target) continue;
+        const std::optional<RecordedPass> chosen = findRecordedPass(
+            amounts, c.n, c.method, target, total, {.budgetBytes = kMaxSearchBudget});
+        ASSERT_TRUE(chosen.has_value()) << c.name;
+        const size_t bytes =
+            fastSearchBytes(amounts, c.n, c.method, target, {.budgetBytes = kMaxSearchBudget});
+        if (c.n > kMaxSumSetCount) {
+            EXPECT_TRUE(chosen->sumLists) << c.name;
+            EXPECT_LT(bytes, size_t{128} << 20) << c.name;
+            continue;
+        }
+        const std::optional<RecordedPass> lists =
+            findRecordedPass(amounts, c.n, c.method, target, total,
+                             {.budgetBytes = kMaxSearchBudget, .way = SumsWay::SumLists});
+        ASSERT_TRUE(lists.has_value() && lists->sumLists) << c.name;
+        EXPECT_TRUE(*chosen == *lists) << c.name;
     }
 }

@@ -33,6 +33,12 @@ std::vector<Way> everyWay() {
     SumSearchOptions few;
     few.way = SumsWay::FewSums;
     ways.push_back({"lists of few sums, or depth-first where they do not pay", few});
+    SumSearchOptions lists;
+    lists.way = SumsWay::SumLists;
+    ways.push_back({"sum lists", lists});
+    SumSearchOptions listsLater = lists;
+    listsLater.positionsBeforeLists = 5;
+    ways.push_back({"sum lists after five positions", listsLater});
     SumSearchOptions depthFirst;
     depthFirst.way = SumsWay::DepthFirst;
     ways.push_back({"depth-first", depthFirst});

@@ -1,0 +1,189 @@
+#include "search/sum_lists.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+#include <random>
+#include <set>
+#include <vector>
+
+namespace {
+
+// Returns every subset sum of a[j..n], by listing the subsets.
+std::set<int64_t> allSums(const StoreAmounts& s, int32_t j) {
+    std::set<int64_t> sums = {0};
+    for (int32_t k = j; k <= s.n; ++k) {
+        std::set<int64_t> grown = sums;
+        for (const int64_t sum : sums)
+            grown.insert(sum + s.a[k]);
+        sums.swap(grown);
+    }
+    return sums;
+}
+
+StoreAmounts amountsOf(const std::vector<int64_t>& amounts) {
+    StoreAmounts s;
+    s.n = static_cast<int32_t>(amounts.size());
+    s.a.assign(s.n + 2, 0);
+    for (int32_t j = 1; j <= s.n; ++j)
+        s.a[j] = amounts[j - 1];
+    s.sum();
+    return s;
+}
+
+// The windows a walk would use: not below base less what the amounts before j add, not above
+// top or the sum of a[j..n].
+Windows windowsOf(const StoreAmounts& s, int64_t base, int64_t top) {
+    Windows w;
+    w.n = s.n;
+    w.low.assign(s.n + 2, 0);
+    w.high.assign(s.n + 2, 0);
+    for (int32_t j = 1; j <= s.n + 1; ++j) {
+        w.low[j] = std::max<int64_t>(0, base - (s.suffix[1] - s.suffix[j]));
+        w.high[j] = std::min(s.suffix[j], top);
+    }
+    return w;
+}
+
+// Returns w as the store holds it: R_{n + 1} = {0} whole, whatever its window.
+Windows heldWindows(Windows w) {
+    w.low[w.n + 1] = 0;
+    w.high[w.n + 1] = 0;
+    return w;
+}
+
+// Returns what the store should answer inside R_j's window: the least sum in [from, upTo].
+int64_t leastIn(const std::set<int64_t>& sums, const Windows& w, int32_t j, int64_t from,
+                int64_t upTo) {
+    for (auto it = sums.lower_bound(std::max(from, w.low[j])); it != sums.end(); ++it)
+        return *it <= std::min(upTo, w.high[j]) ? *it : -1;
+    return -1;
+}
+
+// Returns the greatest sum in [downTo, from] inside R_j's window.
+int64_t greatestIn(const std::set<int64_t>& sums, const Windows& w, int32_t j, int64_t from,
+                   int64_t downTo) {
+    auto past = sums.upper_bound(std::min(from, w.high[j]));
+    if (past == sums.begin()) return -1;
+    const int64_t found = *std::prev(past);
+    return found >= std::max(downTo, w.low[j]) ? found : -1;
+}
+
+}  // namespace
+
+// Every answer, during the sweep (about R_{j + 1}) and after it (about any R_j), is the one the
+// listed subsets give inside the windows, and no sum outside them.
+TEST(SumLists, AnswerAsTheListedSubsetsInsideTheWindows) {
+    struct Case {
+        const char* name;
+        std::vector<int64_t> amounts;  // sorted, 0 or more
+        int64_t base, top;             // the windows' edges, as windowsOf takes them
+    };
+    const Case cases[] = {
+        {"one amount", {7}, 0, 7},
+        {"zeros and equal amounts", {0, 0, 3, 3, 3}, 4, 8},
+        {"windows that shut near the start", {1, 4, 9, 16, 25, 36, 49}, 60, 70},
+        {"huge amounts, wide windows",
+         {1000000007, 1500000011, 1700000023, 1900000043, 2000000003},
+         2100000000,
+         4294967295},
+        {"powers of two, every sum", {1, 2, 4, 8, 16, 32, 64, 128}, 0, 255},
+        {"a window above every sum", {5, 6, 7}, 100, 120},
+    };
+    std::mt19937 random(23);
+    for (const Case& c : cases) {
+        const StoreAmounts s = amountsOf(c.amounts);
+        const Windows given = windowsOf(s, c.base, c.top);
+        const Windows w = heldWindows(given);
+        std::vector<std::set<int64_t>> sums(s.n + 2);
+        for (int32_t j = 1; j <= s.n + 1; ++j)
+            sums[j] = allSums(s, j);
+        const auto probe = [&](RestSums& lists, int32_t j) {
+            const int64_t span = s.suffix[j] + 3;
+            for (int round = 0; round < 60; ++round) {
+                const int64_t from = static_cast<int64_t>(random() % static_cast<uint64_t>(span));
+                const int64_t width =
+                    static_cast<int64_t>(random() % static_cast<uint64_t>(span / 2 + 2));
+                EXPECT_EQ(lists.leastAtLeast(j, from, from + width),
+                          leastIn(sums[j], w, j, from, from + width))
+                    << c.name << " j " << j << " from " << from;
+                EXPECT_EQ(lists.greatestAtMost(j, from, from - width),
+                          greatestIn(sums[j], w, j, from, from - width))
+                    << c.name << " j " << j << " from " << from;
+                const bool inside = from >= w.low[j] && from <= w.high[j];
+                EXPECT_EQ(lists.contains(j, from), inside && sums[j].count(from) == 1)
+                    << c.name << " j " << j << " at " << from;
+            }
+            // The window's own edges, where a list that lost a member would show it first.
+            for (const int64_t edge : {w.low[j], w.high[j]})
+                EXPECT_EQ(lists.contains(j, edge),
+                          edge >= w.low[j] && edge <= w.high[j] && sums[j].count(edge) == 1)
+                    << c.name << " j " << j << " edge " << edge;
+        };
+        // Every list kept, and the first positions left out, as many as there are.
+        for (int32_t firstList = 1; firstList <= s.n + 1; ++firstList) {
+            const std::unique_ptr<RestSums> lists = makeSumLists(s, given, firstList);
+            lists->sweep([&](int32_t j) { probe(*lists, j + 1); });
+            for (int32_t j = 1; j <= s.n + 1; ++j) {
+                lists->prepare(j, w.low[j], w.high[j]);
+                probe(*lists, j);
+            }
+        }
+    }
+}
+
+TEST(SumLists, CountSaysWhereTheListsServe) {
+    struct Case {
+        const char* name;
+        std::vector<int64_t> amounts;
+        int64_t base, top;
+        size_t capBytes;
+        int32_t firstList;        // as sumListBytes plans it; 0: the lists do not serve
+        int32_t sparseFirstList;  // as sparseSumListBytes plans it
+    };
+    const std::vector<int64_t> huge = {1000000007, 1100000009, 1300000027, 1700000009};
+    std::vector<int64_t> many, powers, hugeMany;
+    for (int64_t k = 1; k <= 40; ++k) {
+        many.push_back(k);
+        hugeMany.push_back(1000000 * k + k * k);
+    }
+    for (int64_t k = 0; k <= 20; ++k)
+        powers.push_back(int64_t{1} << k);
+    const size_t mb = size_t{1} << 20;
+    const Case cases[] = {
+        {"huge amounts, few sums", huge, 1500000000, 2400000000, mb, 1, 1},
+        {"beyond the cap near the start: the first positions left out", powers, 0, int64_t{1} << 22,
+         8 * mb, 3, 11},
+        {"beyond the cap even so", huge, 1500000000, 2400000000, 16, 0, 0},
+        {"beyond the cap with more than 16 positions before", hugeMany, 40000000, 60000000, 4096, 0,
+         0},
+        {"a window reaching 2^32", huge, 1500000000, 4294967296, mb, 0, 0},
+        {"small amounts, every sum in a narrow window", many, 0, 820, mb, 1, 0},
+        // The 2^12 sums of the 12 largest cost more than their bitset: the sparse count leaves
+        // out the 10 positions before them.
+        {"2^21 sums at the start: the first position left out", powers, 0, int64_t{1} << 22,
+         64 * mb, 2, 11},
+    };
+    for (const Case& c : cases) {
+        const StoreAmounts s = amountsOf(c.amounts);
+        const Windows w = windowsOf(s, c.base, c.top);
+        const SumListPlan plan = sumListBytes(s, w, c.capBytes);
+        EXPECT_EQ(plan.bytes != SIZE_MAX ? plan.firstList : 0, c.firstList) << c.name;
+        const SumListPlan sparse = sparseSumListBytes(s, w, c.capBytes);
+        EXPECT_EQ(sparse.bytes != SIZE_MAX ? sparse.firstList : 0, c.sparseFirstList) << c.name;
+        if (plan.bytes == SIZE_MAX || s.n > 8) continue;
+        // The kept lists and one being grown, four bytes a sum, and the subset sums before.
+        size_t entries = 1, widest = 1;
+        for (int32_t j = plan.firstList; j <= s.n; ++j) {
+            size_t inside = 0;
+            for (const int64_t sum : allSums(s, j))
+                inside += sum >= w.low[j] && sum <= w.high[j] ? 1 : 0;
+            entries += inside;
+            widest = std::max(widest, inside);
+        }
+        const size_t before = plan.firstList > 1 ? size_t{1} << (plan.firstList - 1) : 0;
+        EXPECT_EQ(plan.bytes, (entries + widest) * 4 + before * 8) << c.name;
+        EXPECT_LE(plan.bytes, c.capBytes) << c.name;
+    }
+}
