@@ -51,6 +51,7 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
 
 # Runs both on list K of family F and prints one line:
 # F K plan-count plan-bound plan-proven plan-seconds peer-count peer-bound peer-proven peer-seconds

@@ -96,7 +96,10 @@ int solve(SolveOptions options) {
     const mip_peer::LpResult lp =
         mip_peer::solveConfigurationLp(types, mip_peer::fillGreedily(types, counts), {});
     const double lpSeconds = secondsSince(start);
-    std::vector<mip_peer::Pattern> plan = mip_peer::roundFromLp(types, lp);
+    const mip_peer::Rounding rounding = mip_peer::roundFromLp(types, lp, {});
+    std::vector<mip_peer::Pattern> plan = rounding.plan;
+    std::vector<mip_peer::Pattern> patterns = lp.patterns;
+    patterns.insert(patterns.end(), rounding.patterns.begin(), rounding.patterns.end());
     const size_t rounded = plan.size();
     std::string status = "not-run";
     if (options.withSolver && static_cast<int64_t>(plan.size()) < lp.bound) {
@@ -106,7 +109,7 @@ int solve(SolveOptions options) {
             return kFailureStatus;
         }
         mip_peer::SolverResult solved =
-            mip_peer::solveIntegerProgram(types, lp.patterns, plan, options.solver);
+            mip_peer::solveIntegerProgram(types, patterns, plan, options.solver);
         status = solved.status;
         if (!mip_peer::isValidPlan(types, solved.plan)) status += "-invalid";
         else if (solved.plan.size() > plan.size()) plan = std::move(solved.plan);

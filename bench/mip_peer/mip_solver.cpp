@@ -99,10 +99,11 @@ SolverResult readSolution(const std::string& path, const std::vector<Pattern>& p
 
 SolverResult solveIntegerProgram(const ItemTypes& types, const std::vector<Pattern>& patterns,
                                  const std::vector<Pattern>& start, const SolverOptions& options) {
-    std::vector<Pattern> all = patterns;
-    std::set<Pattern> known(all.begin(), all.end());
-    for (const Pattern& pattern : start)
-        if (known.insert(pattern).second) all.push_back(pattern);
+    std::vector<Pattern> all;
+    std::set<Pattern> known;
+    for (const std::vector<Pattern>* from : {&patterns, &start})
+        for (const Pattern& pattern : *from)
+            if (known.insert(pattern).second) all.push_back(pattern);
     const std::string model = options.directory + "/model.lp";
     const std::string startFile = options.directory + "/start.sol";
     const std::string solution = options.directory + "/solution.sol";

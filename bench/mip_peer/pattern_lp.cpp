@@ -25,8 +25,6 @@ constexpr double kPerturbation = 1e-7;
 constexpr int64_t kPivotsPerRow = 50;
 // Rounds of fixing and solving again before the rest is filled greedily.
 constexpr int32_t kRoundingRounds = 200;
-// Patterns the LP values at least this much are fixed together when none reaches one.
-constexpr double kFixTogether = 0.6;
 
 int64_t ceilDiv(int64_t a, int64_t b) {
     return (a + b - 1) / b;
@@ -282,14 +280,21 @@ public:
     // Pivots until no column improves the objective or the pivots run out.
     void solve() {
         const auto limit = kPivotsPerRow * static_cast<int64_t>(rows_ + 1);
+        std::vector<double> y = duals();
         for (int64_t pivots = 0; pivots < limit; ++pivots) {
-            const std::vector<double> y = duals();
-            const int64_t entering = chooseEntering(y);
+            // The prices move with each pivot; now and then they are taken afresh from the
+            // inverse so that rounding errors do not add up.
+            if (pivots % kFreshPrices == kFreshPrices - 1) y = duals();
+            double gain = 0;
+            const int64_t entering = chooseEntering(y, gain);
             if (entering == kNone) return;
             const std::vector<double> w = direction(entering);
             const int64_t row = chooseLeaving(w);
             if (row == kNone) return;  // unbounded cannot happen with positive counts
             pivot(static_cast<size_t>(row), w, entering);
+            const double* newRow = &inverse_[static_cast<size_t>(row) * rows_];
+            for (size_t i = 0; i < rows_; ++i)
+                y[i] += gain * newRow[i];
         }
     }
 
@@ -322,11 +327,12 @@ public:
 
 private:
     static constexpr int64_t kNone = std::numeric_limits<int64_t>::min();
+    static constexpr int64_t kFreshPrices = 100;
 
     // Columns are 0.. and the slack of row r is -(r + 1).
-    int64_t chooseEntering(const std::vector<double>& y) const {
+    int64_t chooseEntering(const std::vector<double>& y, double& bestGain) const {
         int64_t best = kNone;
-        double bestGain = kTolerance;
+        bestGain = kTolerance;
         for (size_t j = 0; j < columns_.size(); ++j) {
             if (columnBasic_[j]) continue;
             double gain = 1.0;
@@ -434,29 +440,33 @@ bool fixCopies(const Pattern& pattern, int64_t times, std::vector<int64_t>& left
     return true;
 }
 
-// Solves the LP again on the receipts left, over the patterns that still fit, with a row only
-// for the types left; returns whether it still makes a bundle, each pattern's value in values.
-bool solveOnRest(const std::vector<Pattern>& patterns, const std::vector<int64_t>& left,
-                 std::vector<double>& values) {
-    std::vector<int64_t> row(left.size(), -1), rowCounts;
-    for (size_t t = 0; t < left.size(); ++t)
-        if (left[t] > 0) row[t] = static_cast<int64_t>(rowCounts.size()), rowCounts.push_back(left[t]);
-    PackingLp rest(perturbed(rowCounts));
-    std::vector<size_t> columns;
-    for (size_t j = 0; j < patterns.size(); ++j) {
-        if (!fits(patterns[j], left, 1)) continue;
-        Pattern compact;
-        for (const auto& [type, copies] : patterns[j])
-            compact.emplace_back(static_cast<int32_t>(row[static_cast<size_t>(type)]), copies);
-        rest.addColumn(compact);
-        columns.push_back(j);
+// The receipts left during the rounding, as types of their own: only those with receipts left.
+struct Rest {
+    ItemTypes types;
+    std::vector<int32_t> original;  // each rest type's index among all types
+    std::vector<int32_t> index;     // each type's index among the rest, or -1
+};
+
+Rest restOf(const ItemTypes& types, const std::vector<int64_t>& left) {
+    Rest rest;
+    rest.types.goal = types.goal;
+    rest.types.divisor = types.divisor;
+    rest.index.assign(left.size(), -1);
+    for (size_t t = 0; t < left.size(); ++t) {
+        if (left[t] == 0) continue;
+        rest.index[t] = static_cast<int32_t>(rest.original.size());
+        rest.original.push_back(static_cast<int32_t>(t));
+        rest.types.amounts.push_back(types.amounts[t]);
+        rest.types.counts.push_back(left[t]);
     }
-    rest.solve();
-    const std::vector<double> x = rest.values();
-    std::fill(values.begin(), values.end(), 0.0);
-    for (size_t k = 0; k < columns.size(); ++k)
-        values[columns[k]] = x[k];
-    return rest.objective() >= 1.0 - kTolerance;
+    return rest;
+}
+
+Pattern renumbered(const Pattern& pattern, const std::vector<int32_t>& to) {
+    Pattern result;
+    for (const auto& [type, copies] : pattern)
+        result.emplace_back(to[static_cast<size_t>(type)], copies);
+    return result;
 }
 
 }  // namespace
@@ -499,7 +509,7 @@ LpResult solveConfigurationLp(const ItemTypes& types, std::vector<Pattern> start
             break;
         }
         const auto reached = static_cast<int64_t>(std::floor(result.objective + kBoundSlack));
-        if (result.bound <= reached) break;
+        if (options.stopAtKnownFloor && result.bound <= reached) break;
         bool added = false;
         for (Pattern& pattern : priced)
             if (known.insert(pattern).second) {
@@ -515,12 +525,14 @@ LpResult solveConfigurationLp(const ItemTypes& types, std::vector<Pattern> start
 
 // ---- Rounding ----
 
-std::vector<Pattern> roundFromLp(const ItemTypes& types, const LpResult& lp) {
-    std::vector<Pattern> plan;
+Rounding roundFromLp(const ItemTypes& types, const LpResult& lp,
+                     const ColumnGenerationOptions& options) {
+    Rounding rounding;
     std::vector<int64_t> left = types.counts;
+    std::vector<Pattern> patterns = lp.patterns;
     std::vector<double> values = lp.values;
     for (int32_t round = 0; round < kRoundingRounds; ++round) {
-        std::vector<size_t> order(lp.patterns.size());
+        std::vector<size_t> order(patterns.size());
         std::iota(order.begin(), order.end(), size_t{0});
         std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
             return values[a] > values[b];
@@ -528,20 +540,31 @@ std::vector<Pattern> roundFromLp(const ItemTypes& types, const LpResult& lp) {
         bool fixed = false;
         for (size_t j : order) {
             const auto whole = static_cast<int64_t>(std::floor(values[j] + kBoundSlack));
-            fixed |= fixCopies(lp.patterns[j], whole, left, plan);
+            fixed |= fixCopies(patterns[j], whole, left, rounding.plan);
         }
-        // Nothing reaches one: fix those valued nearly one, or else the one valued most.
-        if (!fixed)
-            for (size_t j : order)
-                if (values[j] >= kFixTogether) fixed |= fixCopies(lp.patterns[j], 1, left, plan);
+        // Nothing reaches one: fix the one valued most.
         for (size_t k = 0; !fixed && k < order.size(); ++k)
-            if (values[order[k]] > kBoundSlack) fixed = fixCopies(lp.patterns[order[k]], 1, left, plan);
+            if (values[order[k]] > kBoundSlack)
+                fixed = fixCopies(patterns[order[k]], 1, left, rounding.plan);
         if (!fixed) break;
-        if (!solveOnRest(lp.patterns, left, values)) break;
+        // The LP again on what is left, with patterns generated for it.
+        const Rest rest = restOf(types, left);
+        std::vector<Pattern> start;
+        for (const Pattern& pattern : patterns)
+            if (fits(pattern, left, 1)) start.push_back(renumbered(pattern, rest.index));
+        const LpResult again = solveConfigurationLp(rest.types, std::move(start), options);
+        if (again.objective < 1.0 - kTolerance) break;
+        patterns.clear();
+        for (const Pattern& pattern : again.patterns) {
+            patterns.push_back(renumbered(pattern, rest.original));
+            rounding.patterns.push_back(patterns.back());
+        }
+        values = again.values;
     }
     std::vector<Pattern> filled = fillGreedily(types, left);
-    plan.insert(plan.end(), filled.begin(), filled.end());
-    return plan;
+    rounding.plan.insert(rounding.plan.end(), filled.begin(), filled.end());
+    rounding.patterns.insert(rounding.patterns.end(), filled.begin(), filled.end());
+    return rounding;
 }
 
 }  // namespace mip_peer

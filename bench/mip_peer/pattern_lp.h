@@ -45,6 +45,8 @@ std::vector<Pattern> fillGreedily(const ItemTypes& types, std::vector<int64_t>& 
 struct ColumnGenerationOptions {
     int64_t maxRounds = 20000;     // pricing rounds before the generation stops early
     size_t patternsPerRound = 30;  // patterns a pricing round may add
+    // Whether to stop once the bound's floor is the LP's (fewer patterns for the integer program).
+    bool stopAtKnownFloor = false;
 };
 
 struct LpResult {
@@ -61,9 +63,16 @@ struct LpResult {
 LpResult solveConfigurationLp(const ItemTypes& types, std::vector<Pattern> start,
                               const ColumnGenerationOptions& options);
 
-// Returns a plan rounded from the LP: fixes the patterns it values most, solves the LP again on
-// what is left over the same patterns, and fills the last rest greedily.
-std::vector<Pattern> roundFromLp(const ItemTypes& types, const LpResult& lp);
+struct Rounding {
+    std::vector<Pattern> plan;      // the bundles, valid for the counts
+    std::vector<Pattern> patterns;  // the patterns generated on the way, for the integer program
+};
+
+// Returns a plan rounded from the LP (a dive): fixes the whole copies the LP values, or else the
+// pattern it values most, generates and solves the LP again on what is left, and so on; the last
+// rest is filled greedily.
+Rounding roundFromLp(const ItemTypes& types, const LpResult& lp,
+                     const ColumnGenerationOptions& options);
 
 // Returns whether the plan takes no type beyond its count and every bundle reaches the goal.
 bool isValidPlan(const ItemTypes& types, const std::vector<Pattern>& plan);

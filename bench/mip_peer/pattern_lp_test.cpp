@@ -87,7 +87,7 @@ TEST_P(ConfigurationLp, BoundsAndRoundsToTheHandCount) {
     std::vector<int64_t> counts = types.counts;
     const LpResult lp = solveConfigurationLp(types, fillGreedily(types, counts), {});
     EXPECT_EQ(lp.bound, list.bound);
-    const std::vector<Pattern> plan = roundFromLp(types, lp);
+    const std::vector<Pattern> plan = roundFromLp(types, lp, {}).plan;
     EXPECT_TRUE(isValidPlan(types, plan));
     EXPECT_EQ(static_cast<int64_t>(plan.size()), list.most);
 }
