@@ -5,9 +5,11 @@
 # and bounds, the shares proven and the times; then every list where the peer did better.
 # CBC is needed only here: nothing of the build or the tests runs it.
 #
-# Usage: scripts/mip_compare.sh [--family S] [--lists N] [--seconds S] [--jobs J] [--build DIR]
+# Usage: scripts/mip_compare.sh [--family S] [--lists N] [--unproven M] [--seconds S] [--jobs J]
+#                                [--build DIR]
 #   --family S   the families whose name contains S (default: those of 1001 receipts)
 #   --lists N    the first N lists of each family (default 10)
+#   --unproven M also those of the first M lists that the plan leaves unproven
 #   --seconds S  the peer's time limit for CBC per list (default 60)
 #   --jobs J     lists run side by side (default 4)
 #   --build DIR  the build holding receipt-bundler and bench/mip_peer (default build)
@@ -15,13 +17,14 @@ set -euo pipefail
 
 family="1001 "
 lists=10
+unproven=0
 seconds=60
 jobs=4
 build=build
 cbc=${CBC:-cbc}
 
 usage() {
-    echo "usage: $0 [--family S] [--lists N] [--seconds S] [--jobs J] [--build DIR]" >&2
+    echo "usage: $0 [--family S] [--lists N] [--unproven M] [--seconds S] [--jobs J] [--build DIR]" >&2
     exit 64
 }
 
@@ -29,6 +32,7 @@ while [ $# -gt 0 ]; do
     case "$1" in
         --family) [ $# -ge 2 ] || usage; family=$2; shift 2 ;;
         --lists) [ $# -ge 2 ] || usage; lists=$2; shift 2 ;;
+        --unproven) [ $# -ge 2 ] || usage; unproven=$2; shift 2 ;;
         --seconds) [ $# -ge 2 ] || usage; seconds=$2; shift 2 ;;
         --jobs) [ $# -ge 2 ] || usage; jobs=$2; shift 2 ;;
         --build) [ $# -ge 2 ] || usage; build=$2; shift 2 ;;
@@ -53,10 +57,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 
-# Runs both on list K of family F and prints one line:
+# Runs both on list K of family F and prints one line (none when only an unproven plan is
+# wanted and the plan is proven):
 # F K plan-count plan-bound plan-proven plan-seconds peer-count peer-bound peer-proven peer-seconds
 compare_list() {
-    local f=$1 k=$2 goal=$3
+    local f=$1 k=$2 goal=$3 only_unproven=$4
     local list="$work/list-$f-$k.txt" plan="$work/plan-$f-$k.json"
     "$peer" list "$f" "$k" >"$list"
     local start end
@@ -67,6 +72,7 @@ compare_list() {
     count=$(grep -c '"excess"' "$plan" || true)
     bound=$(sed -n 's/^  "upper_bound": \([0-9]*\).*/\1/p' "$plan")
     proven=$(sed -n 's/^  "proven_optimal": \([a-z]*\).*/\1/p' "$plan")
+    if [ "$only_unproven" = yes ] && [ "$proven" = true ]; then return 0; fi
     local line
     line=$("$peer" solve "$goal" "$list" --seconds "$seconds" --cbc "$cbc")
     field() { sed -n "s/.*\"$1\": \"\{0,1\}\([^,\"}]*\).*/\1/p" <<<"$line"; }
@@ -83,11 +89,13 @@ if [ ! -s "$names" ]; then
     exit 64
 fi
 while IFS=$'\t' read -r f goal _ _ _; do
-    for ((k = 0; k < lists; ++k)); do echo "$f $k $goal"; done
+    for ((k = 0; k < lists; ++k)); do echo "$f $k $goal no"; done
+    for ((k = lists; k < unproven; ++k)); do echo "$f $k $goal yes"; done
 done <"$names" | xargs -P "$jobs" -L 1 bash -c 'compare_list "$@"' _ | sort -n -k1,1 -k2,2 >"$work/results.txt"
 
 echo "plan = receipt-bundler --strategy most-bundles; peer = mip_peer with CBC given $seconds s;"
-echo "$lists lists per family, $jobs side by side; better/equal/worse: the peer's count beside the plan's"
+echo "the first $lists lists per family and those of the first $unproven left unproven, $jobs side by side;"
+echo "better/equal/worse: the peer's count beside the plan's"
 echo
 echo "| receipts | lists | peer better | equal | worse | plan | bound | proven | peer | peer bound | peer proven | plan median | plan worst | peer median | peer worst |"
 echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"

@@ -7,8 +7,10 @@
 // Usage:
 //   mip_peer families                       the families: index, goal, receipts, name
 //   mip_peer list FAMILY K                  list K of family FAMILY (an index), one amount a line
-//   mip_peer solve GOAL FILE [--seconds S] [--cbc PATH] [--no-solver]
+//   mip_peer solve GOAL FILE [--seconds S] [--lp-seconds S] [--cbc PATH] [--no-solver]
 //                                           one JSON line: count, bound, proven, times
+//   --seconds is CBC's limit (60); --lp-seconds that of the column generation and again of the
+//   rounding (60), after which the bound stays valid.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,15 +34,20 @@ constexpr int kInputStatus = 66;
 constexpr int kFailureStatus = 70;
 
 const char* const kUsage =
-    "usage: mip_peer families | list FAMILY K | solve GOAL FILE [--seconds S] [--cbc PATH] "
-    "[--no-solver]\n";
+    "usage: mip_peer families | list FAMILY K | solve GOAL FILE [--seconds S] [--lp-seconds S] "
+    "[--cbc PATH] [--no-solver]\n";
 
 struct SolveOptions {
     int64_t goal = 0;
     std::string file;
     mip_peer::SolverOptions solver;
+    double lpSeconds = 60;  // the limit of the column generation, and again of the rounding
     bool withSolver = true;
 };
+
+Clock::duration seconds(double count) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(count));
+}
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -93,10 +100,13 @@ int solve(SolveOptions options) {
     const auto start = Clock::now();
     const mip_peer::ItemTypes types = mip_peer::reduceList(amounts, options.goal);
     std::vector<int64_t> counts = types.counts;
+    mip_peer::ColumnGenerationOptions generation;
+    generation.deadline = start + seconds(options.lpSeconds);
     const mip_peer::LpResult lp =
-        mip_peer::solveConfigurationLp(types, mip_peer::fillGreedily(types, counts), {});
+        mip_peer::solveConfigurationLp(types, mip_peer::fillGreedily(types, counts), generation);
     const double lpSeconds = secondsSince(start);
-    const mip_peer::Rounding rounding = mip_peer::roundFromLp(types, lp, {});
+    generation.deadline = Clock::now() + seconds(options.lpSeconds);
+    const mip_peer::Rounding rounding = mip_peer::roundFromLp(types, lp, generation);
     std::vector<mip_peer::Pattern> plan = rounding.plan;
     std::vector<mip_peer::Pattern> patterns = lp.patterns;
     patterns.insert(patterns.end(), rounding.patterns.begin(), rounding.patterns.end());
@@ -142,6 +152,8 @@ int parseSolve(int argc, char** argv) {
     for (int i = 4; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             options.solver.seconds = std::atof(argv[++i]);
+        } else if (std::strcmp(argv[i], "--lp-seconds") == 0 && i + 1 < argc) {
+            options.lpSeconds = std::atof(argv[++i]);
         } else if (std::strcmp(argv[i], "--cbc") == 0 && i + 1 < argc) {
             options.solver.program = argv[++i];
         } else if (std::strcmp(argv[i], "--no-solver") == 0) {

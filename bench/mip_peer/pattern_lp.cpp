@@ -18,6 +18,8 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kTolerance = 1e-9;
 // A bound within this of an integer above it is taken as that integer before the floor.
 constexpr double kBoundSlack = 1e-6;
+// The least rise of the LP's objective that counts as progress.
+constexpr double kProgress = 1e-6;
 // Each count is raised by a different tiny amount so that the degenerate pivots of a packing LP
 // do not cycle.
 constexpr double kPerturbation = 1e-7;
@@ -473,6 +475,35 @@ Pattern renumbered(const Pattern& pattern, const std::vector<int32_t>& to) {
 
 // ---- Column generation ----
 
+namespace {
+
+// One pricing at the given prices: the patterns found and the Lagrangian bound they give.
+struct Pricing {
+    std::vector<Pattern> patterns;
+    double cost = 0;                                         // the cheapest pattern's price
+    double bound = std::numeric_limits<double>::infinity();  // the prices' Lagrangian bound
+};
+
+Pricing priceAt(const ItemTypes& types, const std::vector<double>& prices, size_t most) {
+    Pricing pricing;
+    pricing.patterns = pricePatterns(types, prices, most, pricing.cost);
+    double weighted = 0;
+    for (size_t t = 0; t < prices.size(); ++t)
+        weighted += prices[t] * static_cast<double>(types.counts[t]);
+    // The prices over the cheapest pattern's price are a feasible dual: the Lagrangian bound.
+    if (pricing.cost > kTolerance) pricing.bound = weighted / pricing.cost;
+    return pricing;
+}
+
+bool improves(const Pattern& pattern, const std::vector<double>& prices) {
+    double cost = 0;
+    for (const auto& [type, copies] : pattern)
+        cost += prices[static_cast<size_t>(type)] * static_cast<double>(copies);
+    return cost < 1.0 - kTolerance;
+}
+
+}  // namespace
+
 LpResult solveConfigurationLp(const ItemTypes& types, std::vector<Pattern> start,
                               const ColumnGenerationOptions& options) {
     LpResult result;
@@ -488,31 +519,46 @@ LpResult solveConfigurationLp(const ItemTypes& types, std::vector<Pattern> start
             lp.addColumn(pattern);
             result.patterns.push_back(std::move(pattern));
         }
+    // The prices of the best bound so far, first those of the total (each amount over the goal).
+    // Pricing between them and the LP's own prices keeps a degenerate LP's zero prices from
+    // generating patterns that do not move it.
+    std::vector<double> center;
+    for (int64_t amount : types.amounts)
+        center.push_back(static_cast<double>(amount) / static_cast<double>(types.goal));
+    double bestBound = static_cast<double>(total) / static_cast<double>(types.goal);
+    double best = -1;
+    int64_t lastProgress = 0;
     for (; result.rounds < options.maxRounds; ++result.rounds) {
         lp.solve();
         result.objective = lp.objective();
+        if (result.objective > best + kProgress) best = result.objective, lastProgress = result.rounds;
         std::vector<double> y = lp.duals();
         for (double& price : y)
             price = std::max(0.0, price);
-        double cost = 0;
-        std::vector<Pattern> priced = pricePatterns(types, y, options.patternsPerRound, cost);
-        if (priced.empty()) break;
-        double weighted = 0;
+        std::vector<double> smoothed(y.size());
         for (size_t t = 0; t < y.size(); ++t)
-            weighted += y[t] * static_cast<double>(types.counts[t]);
-        // y over the cheapest pattern's price is a feasible dual: the Lagrangian bound.
-        if (cost > kTolerance)
-            result.bound = std::min(result.bound,
-                                    static_cast<int64_t>(std::floor(weighted / cost + kBoundSlack)));
-        if (cost >= 1.0 - kTolerance) {
-            result.complete = true;
-            break;
+            smoothed[t] = options.smoothing * center[t] + (1 - options.smoothing) * y[t];
+        Pricing pricing = priceAt(types, smoothed, options.patternsPerRound);
+        std::vector<double>* prices = &smoothed;
+        std::erase_if(pricing.patterns, [&](const Pattern& p) { return !improves(p, y); });
+        if (pricing.patterns.empty()) {
+            // No pattern there improves the LP: price at the LP's own prices.
+            if (pricing.bound < bestBound) bestBound = pricing.bound, center = smoothed;
+            pricing = priceAt(types, y, options.patternsPerRound);
+            prices = &y;
+            if (pricing.patterns.empty()) break;  // no pattern reaches the goal
+            if (pricing.cost >= 1.0 - kTolerance) result.complete = true;
         }
+        if (pricing.bound < bestBound) bestBound = pricing.bound, center = *prices;
+        result.bound = std::min(result.bound,
+                                static_cast<int64_t>(std::floor(bestBound + kBoundSlack)));
+        if (result.complete) break;
         const auto reached = static_cast<int64_t>(std::floor(result.objective + kBoundSlack));
-        if (options.stopAtKnownFloor && result.bound <= reached) break;
+        if (result.bound <= reached && result.rounds - lastProgress >= options.stallRounds) break;
+        if (std::chrono::steady_clock::now() > options.deadline) break;
         bool added = false;
-        for (Pattern& pattern : priced)
-            if (known.insert(pattern).second) {
+        for (Pattern& pattern : pricing.patterns)
+            if (improves(pattern, y) && known.insert(pattern).second) {
                 lp.addColumn(pattern);
                 result.patterns.push_back(std::move(pattern));
                 added = true;

@@ -4,6 +4,7 @@
 // rounding. It shares no code with the product's planner, so that it checks it independently.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -45,8 +46,14 @@ std::vector<Pattern> fillGreedily(const ItemTypes& types, std::vector<int64_t>& 
 struct ColumnGenerationOptions {
     int64_t maxRounds = 20000;     // pricing rounds before the generation stops early
     size_t patternsPerRound = 30;  // patterns a pricing round may add
-    // Whether to stop once the bound's floor is the LP's (fewer patterns for the integer program).
-    bool stopAtKnownFloor = false;
+    // Once the bound's floor is the LP's, the rounds without progress of the LP before the
+    // generation stops (degenerate LPs can otherwise add patterns for long without moving).
+    int64_t stallRounds = 10;
+    // The share of the best bound's prices in the prices a round prices at (the rest is the LP's).
+    double smoothing = 0.7;
+    // When the generation stops early, the bound still valid (a measuring tool's limit: the
+    // product's own limits are counts of steps).
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };
 
 struct LpResult {
