@@ -5,12 +5,13 @@
 # and bounds, the shares proven and the times; then every list where the peer did better.
 # CBC is needed only here: nothing of the build or the tests runs it.
 #
-# Usage: scripts/mip_compare.sh [--family S] [--lists N] [--unproven M] [--seconds S] [--jobs J]
-#                                [--build DIR]
+# Usage: scripts/mip_compare.sh [--family S] [--lists N] [--unproven M] [--seconds S] [--lp-seconds S]
+#                                [--jobs J] [--build DIR]
 #   --family S   the families whose name contains S (default: those of 1001 receipts)
 #   --lists N    the first N lists of each family (default 10)
 #   --unproven M also those of the first M lists that the plan leaves unproven
 #   --seconds S  the peer's time limit for CBC per list (default 60)
+#   --lp-seconds S  its limit for the column generation, and again for the rounding (default 60)
 #   --jobs J     lists run side by side (default 4)
 #   --build DIR  the build holding receipt-bundler and bench/mip_peer (default build)
 set -euo pipefail
@@ -19,12 +20,13 @@ family="1001 "
 lists=10
 unproven=0
 seconds=60
+lp_seconds=60
 jobs=4
 build=build
 cbc=${CBC:-cbc}
 
 usage() {
-    echo "usage: $0 [--family S] [--lists N] [--unproven M] [--seconds S] [--jobs J] [--build DIR]" >&2
+    echo "usage: $0 [--family S] [--lists N] [--unproven M] [--seconds S] [--lp-seconds S] [--jobs J] [--build DIR]" >&2
     exit 64
 }
 
@@ -34,6 +36,7 @@ while [ $# -gt 0 ]; do
         --lists) [ $# -ge 2 ] || usage; lists=$2; shift 2 ;;
         --unproven) [ $# -ge 2 ] || usage; unproven=$2; shift 2 ;;
         --seconds) [ $# -ge 2 ] || usage; seconds=$2; shift 2 ;;
+        --lp-seconds) [ $# -ge 2 ] || usage; lp_seconds=$2; shift 2 ;;
         --jobs) [ $# -ge 2 ] || usage; jobs=$2; shift 2 ;;
         --build) [ $# -ge 2 ] || usage; build=$2; shift 2 ;;
         *) usage ;;
@@ -74,13 +77,13 @@ compare_list() {
     proven=$(sed -n 's/^  "proven_optimal": \([a-z]*\).*/\1/p' "$plan")
     if [ "$only_unproven" = yes ] && [ "$proven" = true ]; then return 0; fi
     local line
-    line=$("$peer" solve "$goal" "$list" --seconds "$seconds" --cbc "$cbc")
+    line=$("$peer" solve "$goal" "$list" --seconds "$seconds" --lp-seconds "$lp_seconds" --cbc "$cbc")
     field() { sed -n "s/.*\"$1\": \"\{0,1\}\([^,\"}]*\).*/\1/p" <<<"$line"; }
     echo "$f $k $count $bound $proven $(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }') $(field count) $(field bound)" \
          "$(field proven) $(field seconds) $(field solver)"
 }
 export -f compare_list
-export work peer bundler seconds cbc
+export work peer bundler seconds lp_seconds cbc
 
 names="$work/names.txt"
 "$peer" families | awk -F'\t' -v want="$family" 'index($5, want) > 0' >"$names"
@@ -93,7 +96,8 @@ while IFS=$'\t' read -r f goal _ _ _; do
     for ((k = lists; k < unproven; ++k)); do echo "$f $k $goal yes"; done
 done <"$names" | xargs -P "$jobs" -L 1 bash -c 'compare_list "$@"' _ | sort -n -k1,1 -k2,2 >"$work/results.txt"
 
-echo "plan = receipt-bundler --strategy most-bundles; peer = mip_peer with CBC given $seconds s;"
+echo "plan = receipt-bundler --strategy most-bundles; peer = mip_peer with CBC given $seconds s"
+echo "(its LP and its rounding $lp_seconds s each);"
 echo "the first $lists lists per family and those of the first $unproven left unproven, $jobs side by side;"
 echo "better/equal/worse: the peer's count beside the plan's"
 echo

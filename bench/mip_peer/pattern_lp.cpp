@@ -535,21 +535,21 @@ LpResult solveConfigurationLp(const ItemTypes& types, std::vector<Pattern> start
         std::vector<double> y = lp.duals();
         for (double& price : y)
             price = std::max(0.0, price);
-        std::vector<double> smoothed(y.size());
-        for (size_t t = 0; t < y.size(); ++t)
-            smoothed[t] = options.smoothing * center[t] + (1 - options.smoothing) * y[t];
-        Pricing pricing = priceAt(types, smoothed, options.patternsPerRound);
-        std::vector<double>* prices = &smoothed;
-        std::erase_if(pricing.patterns, [&](const Pattern& p) { return !improves(p, y); });
-        if (pricing.patterns.empty()) {
-            // No pattern there improves the LP: price at the LP's own prices.
-            if (pricing.bound < bestBound) bestBound = pricing.bound, center = smoothed;
-            pricing = priceAt(types, y, options.patternsPerRound);
-            prices = &y;
-            if (pricing.patterns.empty()) break;  // no pattern reaches the goal
-            if (pricing.cost >= 1.0 - kTolerance) result.complete = true;
+        Pricing pricing = priceAt(types, y, options.patternsPerRound);
+        if (pricing.patterns.empty()) break;  // no pattern reaches the goal
+        if (pricing.cost >= 1.0 - kTolerance) result.complete = true;
+        if (pricing.bound < bestBound) bestBound = pricing.bound, center = y;
+        if (!result.complete && pricing.cost < options.degenerateCost) {
+            // Prices near zero come from a degenerate basis, and their patterns hardly move the
+            // LP: price between them and those of the best bound instead.
+            std::vector<double> smoothed(y.size());
+            for (size_t t = 0; t < y.size(); ++t)
+                smoothed[t] = options.smoothing * center[t] + (1 - options.smoothing) * y[t];
+            Pricing between = priceAt(types, smoothed, options.patternsPerRound);
+            if (between.bound < bestBound) bestBound = between.bound, center = smoothed;
+            std::erase_if(between.patterns, [&](const Pattern& p) { return !improves(p, y); });
+            if (!between.patterns.empty()) pricing.patterns = std::move(between.patterns);
         }
-        if (pricing.bound < bestBound) bestBound = pricing.bound, center = *prices;
         result.bound = std::min(result.bound,
                                 static_cast<int64_t>(std::floor(bestBound + kBoundSlack)));
         if (result.complete) break;

@@ -49,7 +49,9 @@ struct ColumnGenerationOptions {
     // Once the bound's floor is the LP's, the rounds without progress of the LP before the
     // generation stops (degenerate LPs can otherwise add patterns for long without moving).
     int64_t stallRounds = 10;
-    // The share of the best bound's prices in the prices a round prices at (the rest is the LP's).
+    // Where the cheapest pattern costs less than this at the LP's prices, a round prices instead
+    // at a mix: this share of the best bound's prices, the rest the LP's.
+    double degenerateCost = 0.05;
     double smoothing = 0.7;
     // When the generation stops early, the bound still valid (a measuring tool's limit: the
     // product's own limits are counts of steps).
