@@ -19,13 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "bin_covering_families.h"
 #include "search/bundling.h"
 #include "search/most_bundles.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Draw = std::function<int32_t(std::mt19937_64&)>;
+using bench::Family;
 
 // The target of every family: the share of lists proven optimal; and at 1001 receipts the
 // median and the worst time.
@@ -33,55 +34,6 @@ constexpr double kProvenTarget = 99.0;
 constexpr double kMedianTarget = 1.0;
 constexpr double kWorstTarget = 3.0;
 constexpr int32_t kTimedReceipts = 1001;
-
-struct Family {
-    std::string name;
-    int32_t n;  // receipts drawn
-    int32_t goal;
-    Draw draw;  // one receipt's amount
-    bool isLong;
-};
-
-// Returns amounts uniform in low..high.
-Draw uniform(int32_t low, int32_t high) {
-    return [=](std::mt19937_64& random) {
-        return std::uniform_int_distribution<int32_t>(low, high)(random);
-    };
-}
-
-// Returns the amounts of a shop's receipts: lognormal around the median, clipped to low..high.
-Draw lognormal(double median, double sigma, int32_t low, int32_t high) {
-    return [=](std::mt19937_64& random) {
-        std::lognormal_distribution<double> shape(std::log(median), sigma);
-        const double v = std::round(shape(random));
-        return static_cast<int32_t>(std::clamp(v, static_cast<double>(low),
-                                               static_cast<double>(high)));
-    };
-}
-
-// Returns multiples of step from low to high.
-Draw multiples(int32_t step, int32_t low, int32_t high) {
-    return [=](std::mt19937_64& random) {
-        return step * std::uniform_int_distribution<int32_t>(low / step, high / step)(random);
-    };
-}
-
-std::vector<Family> families() {
-    return {
-        {"60 of 100..9999, goal 10000", 60, 10000, uniform(100, 9999), false},
-        {"300 of 100..30000, goal 10000", 300, 10000, uniform(100, 30000), false},
-        {"200 of 1..1000003, goal 1000003", 200, 1000003, uniform(1, 1000003), false},
-        {"200 of (G/4,G/2), goal 10000", 200, 10000, uniform(2501, 4999), false},
-        {"200 of (G/3,G/2), goal 10000", 200, 10000, uniform(3334, 4999), false},
-        {"200 lognormal, goal 10000", 200, 10000, lognormal(1200, 1.0, 100, 50000), false},
-        {"200 lognormal, goal 30000", 200, 30000, lognormal(1200, 1.0, 100, 50000), false},
-        {"1001 of 100..9999, goal 10000", 1001, 10000, uniform(100, 9999), true},
-        {"1001 of 100..9900 in 100s, goal 10000", 1001, 10000, multiples(100, 100, 9900), true},
-        {"1001 lognormal, goal 10000", 1001, 10000, lognormal(1200, 1.0, 100, 50000), true},
-        {"1001 lognormal, goal 30000", 1001, 30000, lognormal(1200, 1.0, 100, 50000), true},
-        {"1001 of 333333 +-2, goal 1000000", 1001, 1000000, uniform(333331, 333335), true},
-    };
-}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -95,10 +47,7 @@ std::string runFamily(const Family& family, int32_t lists, uint32_t seed) {
     int32_t proven = 0, belowGreedy = 0;
     std::vector<double> seconds;
     for (int32_t k = 0; k < lists; ++k) {
-        // Receipts at or above the goal stay in the list; the selection keeps them out.
-        std::vector<int32_t> amounts;
-        for (int32_t i = 0; i < family.n; ++i)
-            amounts.push_back(family.draw(random));
+        const std::vector<int32_t> amounts = bench::drawList(family, random);
         const auto greedy =
             static_cast<int64_t>(bundleLeastExcess(amounts, family.goal, {}).bundles.size());
         const auto start = Clock::now();
@@ -150,9 +99,9 @@ int main(int argc, char** argv) {
         lists);
     std::printf("| receipts | least excess | plan | bound | proven | median | worst |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
-    uint32_t seed = 1301;
+    uint32_t seed = bench::kFirstFamilySeed;
     std::vector<std::string> verdicts;
-    for (const Family& family : families()) {
+    for (const Family& family : bench::families()) {
         const uint32_t familySeed = seed++;
         if (family.isLong && !withLong && only.empty()) continue;
         if (!only.empty() && family.name.find(only) == std::string::npos) continue;
