@@ -248,8 +248,9 @@ bool lowerExcess(const Items& items, const Types& types, const CoveringLimits& l
 }
 
 // Returns the plan of the items: the first plan, its bound, the exact program's bound and
-// rounding, the repairs that grow it one bin at a time, the bound again on finer types, the pool
-// search, and the exact searches for more bins and for less excess.
+// rounding, the repairs that grow it one bin at a time, the bound of the program whose prices
+// follow the values and then on finer types, the pool search, and the exact searches for more
+// bins and for less excess.
 ItemOutcome planItems(const Items& items, const CoveringLimits& limits) {
     const Types types = typesOf(items.value);
     ItemOutcome out;
@@ -258,8 +259,10 @@ ItemOutcome planItems(const Items& items, const CoveringLimits& limits) {
     closeByProgram(items, types, limits, best, out.bound);
     growByRebalancing(items, limits, out.bound, best);
     growByChains(items, limits, out.bound, best);
-    out.bound = std::max(fineBound(items, types, best, limits, out.bound), countOf(best));
+    // The program whose prices follow the values closes most gaps on its own; the rounded bound
+    // on finer types then runs only where a gap is left.
     out.bound = knotBound(items, types, best, limits, out.bound);
+    out.bound = std::max(fineBound(items, types, best, limits, out.bound), countOf(best));
     if (countOf(best) < out.bound) improveByPools(items, best, out.bound, limits.poolSteps);
     out.proven = addBinsByExactSearch(items, types, limits, out.bound, best);
     const bool excessProven = lowerExcess(items, types, limits, best);
