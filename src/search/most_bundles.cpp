@@ -77,22 +77,14 @@ BundlingResult greedyInstead(BundlingResult greedy, const Selection& selection,
     return greedy;
 }
 
-}  // namespace
-
-BundlingResult bundleMostBundles(const std::vector<int32_t>& amounts, int32_t goal,
-                                 GoalAnswers answers) {
-    // The least-excess loop checks the list and the goal, and is the floor of the plan.
-    BundlingResult greedy = bundleLeastExcess(amounts, goal, answers);
-    const Selection selection = selectFromList(amounts, goal, answers);
-    const covering::CoveringPlan plan =
-        covering::planMostBundles(selection.amounts, selection.workingGoal);
-    if (greedy.bundles.size() > plan.bins.size())
-        return greedyInstead(std::move(greedy), selection, amounts, plan.upperBound);
-
+// Returns the plan's bins as bundles of the amounts at the working goal, and the rest.
+BundlingResult resultOfPlan(const covering::CoveringPlan& plan, const Selection& selection,
+                            const std::vector<int32_t>& amounts, int32_t goal) {
     BundlingResult result;
     result.strategy = Strategy::MostBundles;
     result.goal = goal;
-    result.total = greedy.total;
+    for (const int32_t amount : amounts)
+        result.total += amount;
     result.upperBound = plan.upperBound;
     result.provenOptimal = plan.provenOptimal;
     result.keptOut = selection.keptOut;
@@ -116,4 +108,32 @@ BundlingResult bundleMostBundles(const std::vector<int32_t>& amounts, int32_t go
         result.restSum += amounts[static_cast<size_t>(position - 1)];
     }
     return result;
+}
+
+// Returns whether the least-excess loop cannot make more bundles than the plan. Without a
+// raised goal every calculation of the loop keeps the first one's goal and selects among the
+// first one's candidates, so each of its bundles is one the plan's bound counts; a plan at that
+// bound leaves the loop nothing to win.
+bool loopCannotWin(const covering::CoveringPlan& plan, const Selection& selection,
+                   int32_t goal) {
+    return selection.workingGoal == goal &&
+           static_cast<int64_t>(plan.bins.size()) >= plan.upperBound;
+}
+
+}  // namespace
+
+BundlingResult bundleMostBundles(const std::vector<int32_t>& amounts, int32_t goal,
+                                 GoalAnswers answers) {
+    // A list or a goal that the loop refuses is refused with the loop's own error.
+    if (amounts.size() > static_cast<size_t>(kMaxReceipts) || goal < 1)
+        return bundleLeastExcess(amounts, goal, answers);
+    const Selection selection = selectFromList(amounts, goal, answers);
+    const covering::CoveringPlan plan =
+        covering::planMostBundles(selection.amounts, selection.workingGoal);
+    // The loop is the plan's floor only where it could still make more bundles.
+    if (loopCannotWin(plan, selection, goal)) return resultOfPlan(plan, selection, amounts, goal);
+    BundlingResult greedy = bundleLeastExcess(amounts, goal, answers);
+    if (greedy.bundles.size() > plan.bins.size())
+        return greedyInstead(std::move(greedy), selection, amounts, plan.upperBound);
+    return resultOfPlan(plan, selection, amounts, goal);
 }

@@ -1,6 +1,7 @@
 // The most-bundles strategy on the core: the selection and the raised goal of a calculation,
 // the positions of the loaded list, the kept-out receipts, the floor of the least-excess loop,
-// and the plan against the best one found by trying every split of small lists.
+// the plan against the best one found by trying every split of small lists, and the floor and
+// the bound on lists of every shape, whether the loop runs or not.
 #include "search/most_bundles.h"
 
 #include <gtest/gtest.h>
@@ -229,5 +230,74 @@ TEST(MostBundles, GivesWayToTheLoopThatMakesMore) {
     EXPECT_EQ(result.upperBound, 2);
     EXPECT_EQ(result.provenOptimal, true);
 }
+
+// The shapes of list on which the plan may skip the least-excess loop, or must not: with and
+// without a raised goal, refunds, zeros and receipts at or above the goal.
+struct Shape {
+    const char* name;
+    GoalAnswers answers;
+    int32_t refundPercent;  // receipts drawn below 0
+    int32_t zeroPercent;    // receipts of 0
+    int32_t overPercent;    // receipts at or above the goal, some of them exact multiples
+};
+
+const std::vector<Shape> kShapes = {
+    {"Plain", kNo, 0, 0, 0},
+    {"RefundsAndZeros", kNo, 20, 10, 0},
+    {"OverTheGoalKeptOut", kNo, 0, 0, 25},
+    {"RaisedGoal", kYesNo, 10, 10, 10},
+    {"RaisedAndJoined", kYesYes, 10, 10, 25},
+};
+
+// Returns amounts of the shape around the goal.
+Ints drawShape(const Shape& shape, int32_t n, int32_t goal, std::mt19937& random) {
+    std::uniform_int_distribution<int32_t> percent(0, 99), below(1, goal - 1), any(1, 3 * goal);
+    Ints amounts;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t p = percent(random);
+        if (p < shape.refundPercent)
+            amounts.push_back(-below(random));
+        else if (p < shape.refundPercent + shape.zeroPercent)
+            amounts.push_back(0);
+        else if (p < shape.refundPercent + shape.zeroPercent + shape.overPercent)
+            amounts.push_back(p % 2 == 0 ? goal * (1 + p % 3) : any(random));
+        else
+            amounts.push_back(below(random));
+    }
+    return amounts;
+}
+
+class MostBundlesShapes : public ::testing::TestWithParam<Shape> {};
+
+// Whether or not the loop runs, the plan keeps its floor and its bound holds for the loop.
+TEST_P(MostBundlesShapes, NeverBelowTheLoopAndTheBoundHoldsForIt) {
+    const Shape& shape = GetParam();
+    std::mt19937 random(2323);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int32_t goal = std::uniform_int_distribution<int32_t>(2, 300)(random);
+        const int32_t n = std::uniform_int_distribution<int32_t>(0, 40)(random);
+        const Ints amounts = drawShape(shape, n, goal, random);
+        const BundlingResult greedy = bundleLeastExcess(amounts, goal, shape.answers);
+        const BundlingResult result = bundleMostBundles(amounts, goal, shape.answers);
+        EXPECT_GE(result.bundles.size(), greedy.bundles.size());
+        EXPECT_GE(*result.upperBound, static_cast<int64_t>(greedy.bundles.size()));
+        EXPECT_EQ(result.total, greedy.total);
+        int64_t inBundles = 0;
+        for (const Bundle& bundle : result.bundles) {
+            EXPECT_GE(bundle.sum, bundle.goal);
+            inBundles += bundle.sum;
+        }
+        EXPECT_EQ(inBundles + result.restSum, result.total);
+        if (*result.provenOptimal) {
+            EXPECT_EQ(*result.upperBound, static_cast<int64_t>(result.bundles.size()));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MostBundlesShapes, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -136,12 +136,17 @@ constexpr size_t kKnotsBeforeExact = 128;
 // Returns the bound lowered by the program whose prices follow the values, where the exact
 // program has too many types and the plan stays below the bound: on a thousand amounts of
 // nearly all distinct values, the rounded types leave the bound a bin or two above it.
+// Returns whether the program whose prices follow the values gives the bound: the exact
+// program has too many types, and the restricted one fits the steps.
+bool knotProgramApplies(const Types& types, int64_t goal, const CoveringLimits& limits) {
+    return !linearProgramFits(types, goal, limits.programSteps) &&
+           knotProgramFits(types, goal, limits.programSteps);
+}
+
 int64_t knotBound(const Items& items, const Types& types, const ItemPlan& plan,
                   const CoveringLimits& limits, int64_t bound) {
     const int64_t count = countOf(plan);
-    if (count >= bound || linearProgramFits(types, items.goal, limits.programSteps) ||
-        !knotProgramFits(types, items.goal, limits.programSteps))
-        return bound;
+    if (count >= bound || !knotProgramApplies(types, items.goal, limits)) return bound;
     std::vector<std::vector<int32_t>> seeds = seedsOf(items, types, plan);
     // The exact program and its rounding do not run here, so all of their steps are left.
     int64_t stepsLeft = limits.programSteps;
@@ -261,8 +266,9 @@ bool lowerExcess(const Items& items, const Types& types, const CoveringLimits& l
 }
 
 // Returns the plan of the items: the first plan, its bound, the exact program's bound and
-// rounding, the repairs that grow it one bin at a time, the bound again on finer types, the pool
-// search, and the exact searches for more bins and for less excess.
+// rounding, the repairs that grow it one bin at a time, the bound of the program whose prices
+// follow the values or else on finer types, the pool search, and the exact searches for more
+// bins and for less excess.
 ItemOutcome planItems(const Items& items, const CoveringLimits& limits) {
     const Types types = typesOf(items.value);
     ItemOutcome out;
@@ -271,8 +277,13 @@ ItemOutcome planItems(const Items& items, const CoveringLimits& limits) {
     closeByProgram(items, types, limits, best, out.bound);
     growByRebalancing(items, limits, out.bound, best);
     growByChains(items, limits, out.bound, best);
-    out.bound = std::max(fineBound(items, types, best, limits, out.bound), countOf(best));
-    out.bound = knotBound(items, types, best, limits, out.bound);
+    // Where the program whose prices follow the values runs, the rounded bound on finer types
+    // has not narrowed a gap it left on any of the bench's lists of a thousand distinct
+    // amounts, and costs up to a second there; so one of the two runs.
+    if (knotProgramApplies(types, items.goal, limits))
+        out.bound = knotBound(items, types, best, limits, out.bound);
+    else
+        out.bound = std::max(fineBound(items, types, best, limits, out.bound), countOf(best));
     if (countOf(best) < out.bound) improveByPools(items, best, out.bound, limits.poolSteps);
     out.proven = addBinsByExactSearch(items, types, limits, out.bound, best);
     const bool excessProven = lowerExcess(items, types, limits, best);
