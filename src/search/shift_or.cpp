@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 // Each kernel is the same loop body compiled for one instruction set; the body is inlined into
 // each, so the compiler vectorises it with that set's registers. Only x86-64 has more than one.
@@ -163,8 +165,15 @@ void pause(unsigned& spins) {
 }  // namespace
 
 ShiftOrCrew::ShiftOrCrew(unsigned threads) {
-    for (unsigned index = 1; index < threads; ++index)
-        helpers_.emplace_back([this, index] { help(index); });
+    helpers_.reserve(threads > 0 ? threads - 1 : 0);
+    // Where the system starts no more threads (out of memory for their stacks, or of
+    // processes), the crew sweeps with the helpers it has: the words come out the same, and a
+    // thread left unjoined would end the program.
+    try {
+        for (unsigned index = 1; index < threads; ++index)
+            helpers_.emplace_back([this, index] { help(index); });
+    } catch (const std::system_error&) {
+    }
 }
 
 ShiftOrCrew::~ShiftOrCrew() {

@@ -2,8 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RB_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RB_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 namespace {
 
@@ -51,3 +66,43 @@ TEST(ShiftOrWindow, MatchesTheBitByBitDefinition) {
         }
     }
 }
+
+#if defined(__linux__) && !defined(RB_ADDRESS_SANITIZER)
+namespace {
+
+// Returns the bytes of address space this process holds now.
+size_t addressSpaceInUse() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    if (statm == nullptr) return 0;
+    if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
+    std::fclose(statm);
+    return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// In a child whose address space has no room for another thread's stack: a crew of four sweeps
+// a wide window with the helpers it could start (none), and the words are those of one thread.
+void sweepWithoutRoomForThreads() {
+    const size_t words = size_t{1} << 17;
+    std::vector<Word> src(words), alone(words + 16, 0), crewed(words + 16, 0);
+    std::mt19937_64 random(5);
+    for (Word& w : src)
+        w = random();
+    shiftOrWindow(alone.data(), 0, alone.size(), src.data(), 0, words, 1000);
+    const size_t inUse = addressSpaceInUse();
+    if (inUse == 0) std::_Exit(2);
+    const rlimit tight{inUse + (size_t{1} << 20), inUse + (size_t{1} << 20)};
+    if (setrlimit(RLIMIT_AS, &tight) != 0) std::_Exit(3);
+    {
+        ShiftOrCrew crew(4);
+        crew.run(crewed.data(), 0, crewed.size(), src.data(), 0, words, 1000);
+    }
+    std::_Exit(crewed == alone ? 0 : 1);
+}
+
+}  // namespace
+
+TEST(ShiftOrCrew, SweepsWithTheHelpersItCouldStart) {
+    EXPECT_EXIT(sweepWithoutRoomForThreads(), testing::ExitedWithCode(0), "");
+}
+#endif
