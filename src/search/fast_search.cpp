@@ -225,8 +225,12 @@ StorePlan storePlan(const StoreAmounts& s, const Windows& w, const SumSearchOpti
     if (listsAlone) {
         const SumListPlan lists = sumListBytes(s, w, options.budgetBytes);
         const int32_t leftOut = std::min({options.lists.positionsLeftOut, s.n, kMaxListsLeftOut});
-        return {false, 1, lists.bytes, lists.bytes != SIZE_MAX,
-                std::max(lists.firstList, 1 + leftOut), lists.sums};
+        return {false,
+                1,
+                lists.bytes,
+                lists.bytes != SIZE_MAX,
+                std::max(lists.firstList, 1 + leftOut),
+                lists.sums};
     }
     if (options.checkpointSpacing > 0) {
         const size_t bytes = bitsetCost(s, w, options.checkpointSpacing).bytes;
@@ -245,8 +249,8 @@ std::unique_ptr<RestSums> storeFor(const StoreAmounts& s, const Windows& w, cons
                                    const SumSearchOptions& options, bool& payingAlone) {
     payingAlone = false;
     const bool open = !options.way && options.checkpointSpacing == 0 && plan.bitsets;
-    const bool payingOnly = options.lists.payingOnly &&
-                            (!options.way || options.way == SumsWay::SumLists);
+    const bool payingOnly =
+        options.lists.payingOnly && (!options.way || options.way == SumsWay::SumLists);
     if (payingOnly) {
         if (!options.way && !open) return nullptr;
         std::unique_ptr<RestSums> lists =

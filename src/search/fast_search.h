@@ -1,10 +1,11 @@
 // The fast searches, both over stores of subset sums: bitsets over the bits a walk can ask for,
 // kept as checkpoints so that memory stays within a budget, below sorted lists of those sums
 // for the positions where they are few; sorted lists alone, for huge amounts; or, for few
-// candidates of any size, sorted sums of two halves. findRecordedPass finds, without visiting every pass, the pass whose
-// signs the skip-flag enumeration would leave recorded on amounts of 0 or more; where it cannot
-// answer exactly, it declines and the enumeration runs. findLeastTotal finds the combination of
-// least total at or above a goal among amounts with refunds (below 0), earliest candidates first.
+// candidates of any size, sorted sums of two halves. findRecordedPass finds, without visiting every
+// pass, the pass whose signs the skip-flag enumeration would leave recorded on amounts of 0 or
+// more; where it cannot answer exactly, it declines and the enumeration runs. findLeastTotal finds
+// the combination of least total at or above a goal among amounts with refunds (below 0), earliest
+// candidates first.
 #pragma once
 
 #include <cstddef>

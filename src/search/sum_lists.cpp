@@ -281,12 +281,12 @@ class SumLists : public RestSums {
 
     Lists lists_;
     int32_t n_;
-    int32_t lowest_;                       // the lowest position held, listed or not
-    std::unique_ptr<RestSums> bitsets_;    // R_j below the lists, or null: read as subset sums
-    std::vector<int64_t> amountsBefore_;   // entry j - lowest: a[j], for j below the lists
-    std::vector<int64_t> lowBefore_;       // entry j - lowest: the low edge of R_j's window
-    std::vector<int64_t> highBefore_;      // entry j - lowest: the high edge of R_j's window
-    std::vector<int64_t> before_;          // the subset sums of the amounts before the lists
+    int32_t lowest_;                      // the lowest position held, listed or not
+    std::unique_ptr<RestSums> bitsets_;   // R_j below the lists, or null: read as subset sums
+    std::vector<int64_t> amountsBefore_;  // entry j - lowest: a[j], for j below the lists
+    std::vector<int64_t> lowBefore_;      // entry j - lowest: the low edge of R_j's window
+    std::vector<int64_t> highBefore_;     // entry j - lowest: the high edge of R_j's window
+    std::vector<int64_t> before_;         // the subset sums of the amounts before the lists
 };
 
 // ---- The count ----
@@ -299,18 +299,16 @@ SumListPlan countLists(const StoreAmounts& s, const Windows& w, size_t capBytes,
     double bitsetWords = 0;
     for (int32_t j = s.n; j >= w.first; --j) {
         grown.clear();
-        appendGrown(above.data(), above.data() + above.size(), s.a[j], w.low[j], w.high[j],
-                    grown);
+        appendGrown(above.data(), above.data() + above.size(), s.a[j], w.low[j], w.high[j], grown);
         bitsetWords += static_cast<double>(w.words(j));
         // The kept lists with this one, and one being grown.
         const size_t bytes =
             (entries + grown.size() + std::max(widest, grown.size())) * sizeof(Sum);
         // Dense so far, or dense here: the sums that fill up rarely thin out again.
-        const bool dense =
-            kListEntryCost * static_cast<double>(entries + grown.size()) >
-                bitsetWords + kListSlackWords ||
-            kListEntryCost * static_cast<double>(grown.size()) >
-                static_cast<double>(w.words(j)) + kListSlackWords;
+        const bool dense = kListEntryCost * static_cast<double>(entries + grown.size()) >
+                               bitsetWords + kListSlackWords ||
+                           kListEntryCost * static_cast<double>(grown.size()) >
+                               static_cast<double>(w.words(j)) + kListSlackWords;
         const bool tooLarge = bytes > capBytes || (untilDense && dense);
         if (j + 1 - w.first <= kMaxListsLeftOut &&
             (tooLarge || grown.size() > kMaxEntriesBeforeTheFirst)) {

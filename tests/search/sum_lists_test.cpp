@@ -80,8 +80,10 @@ struct PayingCase {
 };
 
 const PayingCase kPayingCases[] = {
-    {"seven values near a half, repeated", {96, 96, 97, 97, 98, 98, 99, 100, 100, 101, 102, 102},
-     199, 300},
+    {"seven values near a half, repeated",
+     {96, 96, 97, 97, 98, 98, 99, 100, 100, 101, 102, 102},
+     199,
+     300},
     {"amounts far apart", {40, 43, 47, 52, 55, 58, 60, 60}, 100, 120},
     {"zeros and equal amounts", {0, 0, 3, 3, 3, 8}, 9, 14},
     {"one amount", {7}, 7, 7},
@@ -301,8 +303,8 @@ TEST(SumLists, PayingListsGiveUpWhereAListWouldNotPay) {
         // Every sum of 20 distinct powers of two is distinct: a million sums over a window of
         // some 16,000 words, far more than one sum per few words.
         {"sums denser than the window's words",
-         {1,     2,     4,      8,      16,     32,     64,      128,     256,     512,
-          1024,  2048,  4096,   8192,   16384,  32768,  65536,   131072,  262144,  524288},
+         {1,    2,    4,    8,    16,    32,    64,    128,    256,    512,
+          1024, 2048, 4096, 8192, 16384, 32768, 65536, 131072, 262144, 524288},
          {.bytes = size_t{1} << 30}},
     };
     for (const GiveUp& c : cases) {
