@@ -340,8 +340,6 @@ const char* wayName(SumsWay way) {
             return "bitsets";
         case SumsWay::SortedSums:
             return "sorted sums";
-        case SumsWay::FewSums:
-            return "few sums";
         case SumsWay::DepthFirst:
             return "depth-first";
         case SumsWay::SumLists:

@@ -1,6 +1,6 @@
 // The walks of the two fast searches: how each turns what a store of subset sums answers
 // (sum_store.h) into the pass or combination it returns, without visiting the combinations.
-// The stores are in sum_bitsets, few_sums and sum_sets, the choice between them here and in
+// The stores are in sum_bitsets, sum_lists and sum_sets, the choice between them here and in
 // sum_bitsets.
 //
 // The recorded pass (amounts of 0 or more). Between passes the skip flags are exactly the skips
@@ -34,7 +34,6 @@
 #include <memory>
 #include <numeric>
 
-#include "search/few_sums.h"
 #include "search/memory_budget.h"
 #include "search/sum_bitsets.h"
 #include "search/sum_lists.h"
@@ -209,7 +208,7 @@ RecordedPass walk(const Scaled& s, RestSums& rest, int32_t start, int64_t best, 
 std::unique_ptr<RestSums> makeStore(const StoreAmounts& s, const Windows& w, const StorePlan& plan,
                                     unsigned threads) {
     if (plan.bitsets) return makeBitsetSums(s, w, plan.spacing, threads);
-    if (plan.lists) return makeSumLists(s, w, plan.firstList);
+    if (plan.lists) return makeSumLists(s, w, {plan.bytes, plan.firstList, plan.listedSums});
     return makeSortedSums(s);
 }
 
@@ -217,16 +216,21 @@ std::unique_ptr<RestSums> makeStore(const StoreAmounts& s, const Windows& w, con
 // budget; bytes SIZE_MAX when that does not fit or when the options ask for no sums at all.
 StorePlan storePlan(const StoreAmounts& s, const Windows& w, const SumSearchOptions& options) {
     if (options.way == SumsWay::DepthFirst) return {};
-    if (options.way == SumsWay::FewSums) return {false, 1, options.budgetBytes};
+    const bool listsAlone = options.way == SumsWay::SumLists;
+    if (listsAlone && options.lists.payingOnly) return {false, 1, options.budgetBytes};
     if (options.way == SumsWay::SortedSums) {
         if (s.n > kMaxSumSetCount || SuffixSumSets::bytesFor(s.n) > options.budgetBytes) return {};
         return {false, 1, SuffixSumSets::bytesFor(s.n)};
     }
-    if (options.way == SumsWay::SumLists) {
+    if (listsAlone) {
         const SumListPlan lists = sumListBytes(s, w, options.budgetBytes);
-        const int32_t leftOut = std::min({options.positionsBeforeLists, s.n, kMaxListsLeftOut});
-        return {false, 1, lists.bytes, lists.bytes != SIZE_MAX,
-                std::max(lists.firstList, 1 + leftOut)};
+        const int32_t leftOut = std::min({options.lists.positionsLeftOut, s.n, kMaxListsLeftOut});
+        return {false,
+                1,
+                lists.bytes,
+                lists.bytes != SIZE_MAX,
+                std::max(lists.firstList, 1 + leftOut),
+                lists.sums};
     }
     if (options.checkpointSpacing > 0) {
         const size_t bytes = bitsetCost(s, w, options.checkpointSpacing).bytes;
@@ -237,39 +241,39 @@ StorePlan storePlan(const StoreAmounts& s, const Windows& w, const SumSearchOpti
 }
 
 // Returns the store for the plan. Where the options leave the way open and the plan is bitsets,
-// the sums are held as lists of few sums from the last position down as far as the lists pay,
-// and as the plan's bitsets below them; where the options ask for the lists alone, as those or
-// not at all. Null where what is asked for does not fit. Sets fewSums to whether the lists
-// alone hold the sums.
+// the sums are held as sorted lists from the last position down as far as the lists pay, and
+// as the plan's bitsets below them; where the options ask for paying lists alone, as those or
+// not at all. Null where what is asked for does not fit. Sets payingAlone to whether paying
+// lists alone hold the sums.
 std::unique_ptr<RestSums> storeFor(const StoreAmounts& s, const Windows& w, const StorePlan& plan,
-                                   const SumSearchOptions& options, bool& fewSums) {
-    fewSums = false;
+                                   const SumSearchOptions& options, bool& payingAlone) {
+    payingAlone = false;
     const bool open = !options.way && options.checkpointSpacing == 0 && plan.bitsets;
-    const bool listsAlone = options.way == SumsWay::FewSums ||
-                            (!options.way && options.fewSums == FewSumsUse::Only);
-    if (listsAlone) {
+    const bool payingOnly =
+        options.lists.payingOnly && (!options.way || options.way == SumsWay::SumLists);
+    if (payingOnly) {
         if (!options.way && !open) return nullptr;
-        std::unique_ptr<RestSums> few =
-            makeFewSums(s, w, {options.budgetBytes, options.sumsPerList});
-        fewSums = few != nullptr;
-        return few;
+        std::unique_ptr<RestSums> lists =
+            makePayingSumLists(s, w, {options.budgetBytes, options.lists.sumsPerList});
+        payingAlone = lists != nullptr;
+        return lists;
     }
     if (!open) return makeStore(s, w, plan, options.threads);
     int32_t lowestListed = 0;
-    std::unique_ptr<RestSums> store = makeListsThenBitsets(
+    std::unique_ptr<RestSums> store = makeSumListsAboveBitsets(
         s, w,
-        {.lists = {options.budgetBytes - plan.bytes, options.sumsPerList},
+        {.lists = {options.budgetBytes - plan.bytes, options.lists.sumsPerList},
          .spacing = plan.spacing,
          .threads = options.threads},
         lowestListed);
-    fewSums = lowestListed == w.first;
+    payingAlone = lowestListed == w.first;
     return store;
 }
 
 // The sums of the rest after each start, swept, and what they say of each start.
 struct StartValues {
     StorePlan plan;                  // how the sums are held
-    bool fewSums = false;            // held as the lists of few sums in place of the plan
+    bool payingAlone = false;        // held as paying lists alone in place of the plan
     std::unique_ptr<RestSums> rest;  // the sums; null when no way of holding them fits
     std::vector<int64_t> best;       // entry start: the best value of its subtree; kNone: none
 };
@@ -281,7 +285,7 @@ StartValues startValues(const Scaled& s, const SumSearchOptions& options, Search
     StartValues values;
     values.plan = storePlan(s, windows, options);
     if (values.plan.bytes == SIZE_MAX) return values;
-    values.rest = storeFor(s, windows, values.plan, options, values.fewSums);
+    values.rest = storeFor(s, windows, values.plan, options, values.payingAlone);
     if (!values.rest) return values;
     values.best.assign(s.n + 1, kNone);
     const bool add = s.method == SearchMethod::Add;
@@ -336,10 +340,10 @@ RecordedPass pickAndWalk(const Scaled& s, StartValues& values, int64_t startValu
     const int32_t start = add && !exact ? starts.last : starts.first;
     RecordedPass pass = walk(s, *values.rest, start, starts.best, exact, told);
     pass.value = value;
-    pass.fewSums = values.fewSums;
-    pass.sumLists = !values.fewSums && values.plan.lists;
-    pass.sortedSums = !values.fewSums && !values.plan.bitsets && !values.plan.lists;
-    pass.checkpointSpacing = !values.fewSums && values.plan.bitsets ? values.plan.spacing : 0;
+    const bool alone = values.payingAlone;
+    pass.sumLists = alone || values.plan.lists;
+    pass.sortedSums = !alone && !values.plan.bitsets && !values.plan.lists;
+    pass.checkpointSpacing = !alone && values.plan.bitsets ? values.plan.spacing : 0;
     // Drawing only this record leaves the progress line as every record would have: a record
     // covers the digits of an earlier one with ten blanks, and no earlier value is more than ten
     // digits longer, every value being a 32-bit sum of 0 or more.
@@ -581,12 +585,12 @@ std::optional<LeastTotal> findLeastTotal(const AmountArray& amounts, int32_t n, 
     // combination of total 0; the depth-first search keeps the two apart. Neither the dialogue
     // nor the command line takes such a goal.
     const StorePlan plan = goal < 1 ? StorePlan{} : storePlan(s, windows, options);
-    // The lists of few sums serve here only when asked for.
-    const bool fewSums = options.way == SumsWay::FewSums;
+    // Paying lists alone serve here only when asked for.
+    const bool paying = options.way == SumsWay::SumLists && options.lists.payingOnly;
     std::unique_ptr<RestSums> rest;
-    if (fewSums && plan.bytes != SIZE_MAX)
-        rest = makeFewSums(s, windows, {options.budgetBytes, options.sumsPerList});
-    if (plan.bytes == SIZE_MAX || (fewSums && !rest)) {
+    if (paying && plan.bytes != SIZE_MAX)
+        rest = makePayingSumLists(s, windows, {options.budgetBytes, options.lists.sumsPerList});
+    if (plan.bytes == SIZE_MAX || (paying && !rest)) {
         std::optional<LeastTotal> found = DepthFirstLeastTotal(s, told).find();
         if (found) found->way = SumsWay::DepthFirst;
         return found;
@@ -597,8 +601,8 @@ std::optional<LeastTotal> findLeastTotal(const AmountArray& amounts, int32_t n, 
     const int64_t least = rest->leastAtLeast(1, s.goal - base, s.bound - base);
     if (least < 0) return std::nullopt;
     LeastTotal found = walkLeastTotal(s, *rest, least + base, told);
-    if (fewSums) {
-        found.way = SumsWay::FewSums;
+    if (paying) {
+        found.way = SumsWay::SumLists;
         return found;
     }
     found.way = plan.bitsets ? SumsWay::Bitsets

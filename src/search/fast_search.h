@@ -1,10 +1,11 @@
 // The fast searches, both over stores of subset sums: bitsets over the bits a walk can ask for,
 // kept as checkpoints so that memory stays within a budget, below sorted lists of those sums
-// for the positions where they are few, or, for few candidates of any size, sorted sums of two
-// halves. findRecordedPass finds, without visiting every pass, the pass whose
-// signs the skip-flag enumeration would leave recorded on amounts of 0 or more; where it cannot
-// answer exactly, it declines and the enumeration runs. findLeastTotal finds the combination of
-// least total at or above a goal among amounts with refunds (below 0), earliest candidates first.
+// for the positions where they are few; sorted lists alone, for huge amounts; or, for few
+// candidates of any size, sorted sums of two halves. findRecordedPass finds, without visiting every
+// pass, the pass whose signs the skip-flag enumeration would leave recorded on amounts of 0 or
+// more; where it cannot answer exactly, it declines and the enumeration runs. findLeastTotal finds
+// the combination of least total at or above a goal among amounts with refunds (below 0), earliest
+// candidates first.
 #pragma once
 
 #include <cstddef>
@@ -19,15 +20,21 @@
 enum class SumsWay {
     Bitsets,     // bitsets over the windows, with checkpoints
     SortedSums,  // sorted sums of two halves, for at most 42 candidates
-    FewSums,     // sorted lists of the sums within the windows, where they are few everywhere
     DepthFirst,  // no sums held: a depth-first search (for the recorded pass, the enumeration)
-    SumLists,    // sorted lists of the sums inside the windows, for huge amounts
+    SumLists,    // sorted lists of the sums inside the windows alone (sum_lists.h)
 };
 
-// How a search with no way given holds its sums where it would choose bitsets.
-enum class FewSumsUse {
-    First,  // lists of few sums from the last position down as far as they pay, bitsets below
-    Only,   // lists of few sums alone: the search declines where they do not pay everywhere
+// How a search may hold its sums as the sorted lists of sum_lists.h. With no way given, where
+// the search would choose bitsets, the lists hold the positions from the last one down as far
+// as they pay against the bitsets, and the bitsets the positions below.
+struct SumListOptions {
+    // The lists alone, where every one pays against its bitset, or the search declines (the
+    // least total: gives way to the depth-first search); with no way given, only where the
+    // search would choose bitsets. Way SumLists without it: every list, as the count plans it.
+    bool payingOnly = false;
+    size_t sumsPerList = 0;        // above 0: a list pays up to this many sums, whatever its window
+    int32_t positionsLeftOut = 0;  // way SumLists: at least this many (to 16) first positions
+                                   // read through the subset sums of their amounts
 };
 
 // What a fast search may take and how it may hold its sums. The answer is the same whatever
@@ -38,9 +45,7 @@ struct SumSearchOptions {
     int32_t checkpointSpacing = 0;          // above 0: bitsets, a checkpoint every this many
     unsigned threads = 0;                   // above 0: at most this many threads sweep; 0: up to 4
     SearchObserver* observer = nullptr;     // told at each step of the sweep and the walk, or none
-    FewSumsUse fewSums = FewSumsUse::First;  // with no way given: where the lists of few sums serve
-    size_t sumsPerList = 0;  // above 0: a list of few sums pays up to this many, whatever its window
-    int32_t positionsBeforeLists = 0;       // sorted lists: at least this many (to 16) left out
+    SumListOptions lists = {};              // where and how the sorted lists serve
 };
 
 // The pass that the enumeration records last, as recordBest sees it.
@@ -53,9 +58,8 @@ struct RecordedPass {
     int32_t lastStartShown = 0;     // the start position that row 3 shows when the search is over
     bool recorded = true;           // false: no pass beat the starting value, nothing was recorded
     bool sortedSums = false;        // answered from sorted sums, not from bitsets
-    bool fewSums = false;           // answered from the lists of few sums, not from bitsets
     int32_t checkpointSpacing = 0;  // bitsets: every how many positions a bitset was kept
-    bool sumLists = false;          // answered from sorted lists of the sums
+    bool sumLists = false;          // answered from the sorted lists alone, not from bitsets
 };
 
 // Returns the recorded pass for the sorted amounts 1 to n, where target is the goal (Add) or the
@@ -95,7 +99,7 @@ struct LeastTotal {
     int64_t total = 0;               // its total
     SumsWay way = SumsWay::Bitsets;  // how the sums were held
     int32_t checkpointSpacing = 0;   // bitsets: every how many positions a bitset was kept
-    size_t bytes = 0;                // what the sums took, as planned; 0 for the lists of few sums
+    size_t bytes = 0;                // what the sums took, as planned; 0 for paying lists alone
 };
 
 // Returns, among the combinations of amounts 1 to n (in list order, refunds allowed) whose total

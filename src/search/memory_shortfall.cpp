@@ -103,7 +103,7 @@ int64_t searchWithinBudget(CandidateList& candidates, ReceiptState& receiptState
         pass = findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum,
                                 {.budgetBytes = budgetBytes,
                                  .observer = frame.observer,
-                                 .fewSums = FewSumsUse::Only});
+                                 .lists = {.payingOnly = true}});
     } catch (const std::bad_alloc&) {
         // The lists only stand in for what follows, which reports a shortfall of its own.
     }

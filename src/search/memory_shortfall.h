@@ -36,7 +36,7 @@ size_t leastFastSearchBytes(const AmountArray& amounts, int32_t n, SearchMethod 
                             int64_t target);
 
 // A CombinationSearch that leaves what searchFastOrEnumerate leaves: first the fast search where
-// the lists of few sums hold every position (FewSumsUse::Only), then a short try of the
+// paying sorted lists hold every position (SumListOptions::payingOnly), then a short try of the
 // enumeration (tryShortEnumeration), then the fast search given the machine's budget now
 // (searchMemoryBudget). Where the fast search's sums need more than
 // that, the enumeration runs for up to kEnumerationStepLimit steps. Throws MemoryShortfall when

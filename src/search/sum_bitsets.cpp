@@ -334,7 +334,8 @@ StorePlan cheapestPlan(const StoreAmounts& s, const Windows& w, size_t budgetByt
     // do not; below a wide sweep, even that early try would cost more than it could save.
     if (bitsets.bytes == SIZE_MAX || sweepWords(w) >= kWordsForSumLists) {
         const SumListPlan lists = sparseSumListBytes(s, w, budgetBytes);
-        if (lists.bytes != SIZE_MAX) return {false, 1, lists.bytes, true, lists.firstList};
+        if (lists.bytes != SIZE_MAX)
+            return {false, 1, lists.bytes, true, lists.firstList, lists.sums};
     }
     return bitsets;
 }

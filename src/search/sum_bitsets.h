@@ -47,6 +47,7 @@ struct StorePlan {
     size_t bytes = SIZE_MAX;  // SIZE_MAX: no way fits
     bool lists = false;       // the sorted lists of sum_lists.h
     int32_t firstList = 1;    // lists: the first position held as a list
+    size_t listedSums = 0;    // lists: the sums of the lists kept, together
 };
 
 // Returns the cheapest way to hold the sums within the budget; bytes SIZE_MAX when none fits.

@@ -1,7 +1,7 @@
 // What the fast searches ask of a store of subset sums: the amounts it is built over, and the
 // questions it answers about the sums of a[j..n] for each position j. Three stores keep this
-// protocol: bitsets over windows (sum_bitsets.h), sorted lists of the few sums within the same
-// windows, alone or above bitsets (few_sums.h), and sorted sums of two halves (sum_sets.h); the
+// protocol: bitsets over windows (sum_bitsets.h), sorted lists of the sums within the same
+// windows, alone or above bitsets (sum_lists.h), and sorted sums of two halves (sum_sets.h); the
 // walks in fast_search.cpp are written against it alone.
 #pragma once
 

@@ -136,7 +136,7 @@ int64_t fastSearchHeldAs(CandidateList& candidates, ReceiptState& receiptState,
         return enumerateCombinations(candidates, receiptState, workingGoal, chosenSum, frame,
                                      rules);
     }
-    listsAlone += pass->fewSums;
+    listsAlone += pass->sumLists;
     applyRecordedPass(*pass, candidates, receiptState, chosenSum, frame, rules);
     return 0;
 }
@@ -155,7 +155,7 @@ int64_t fastSearchLists(CandidateList& candidates, ReceiptState& receiptState, i
         findRecordedPass(candidates.amounts, n, rules.method, target, chosenSum,
                          {.budgetBytes = kMaxSearchBudget,
                           .way = SumsWay::SumLists,
-                          .positionsBeforeLists = listsLeftOut});
+                          .lists = {.positionsLeftOut = listsLeftOut}});
     if (!pass) {
         ++fastDeclined;
         return enumerateCombinations(candidates, receiptState, workingGoal, chosenSum, frame,
@@ -211,10 +211,13 @@ void expectSameAsEnumeration(const Instance& in) {
     };
     const HeldAs ways[] = {
         {"bitsets alone", {.budgetBytes = kMaxSearchBudget, .checkpointSpacing = 1}},
-        {"lists alone", {.budgetBytes = kMaxSearchBudget, .way = SumsWay::FewSums}},
+        {"lists alone",
+         {.budgetBytes = kMaxSearchBudget,
+          .way = SumsWay::SumLists,
+          .lists = {.payingOnly = true}}},
         {"lists above bitsets",
          {.budgetBytes = kMaxSearchBudget,
-          .sumsPerList = 1 + in.amounts.size() % 5}},
+          .lists = {.sumsPerList = 1 + in.amounts.size() % 5}}},
     };
     for (const HeldAs& way : ways) {
         heldAs = way.options;

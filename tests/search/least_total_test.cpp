@@ -31,13 +31,14 @@ std::vector<Way> everyWay() {
     sorted.way = SumsWay::SortedSums;
     ways.push_back({"sorted sums", sorted});
     SumSearchOptions few;
-    few.way = SumsWay::FewSums;
-    ways.push_back({"lists of few sums, or depth-first where they do not pay", few});
+    few.way = SumsWay::SumLists;
+    few.lists.payingOnly = true;
+    ways.push_back({"paying sum lists alone, or depth-first where they do not pay", few});
     SumSearchOptions lists;
     lists.way = SumsWay::SumLists;
     ways.push_back({"sum lists", lists});
     SumSearchOptions listsLater = lists;
-    listsLater.positionsBeforeLists = 5;
+    listsLater.lists.positionsLeftOut = 5;
     ways.push_back({"sum lists after five positions", listsLater});
     SumSearchOptions depthFirst;
     depthFirst.way = SumsWay::DepthFirst;
