@@ -14,6 +14,15 @@ inline int64_t ceilDiv(int64_t a, int64_t b) {
     return a / b + (a % b != 0 ? 1 : 0);
 }
 
+// Returns the smallest power of two u for which the goal takes at most maxSums units of u
+// (maxSums 1 or more): the unit of a table that rounds the values to fit that many sums.
+inline int64_t unitForSums(int64_t goal, int64_t maxSums) {
+    int64_t unit = 1;
+    while (ceilDiv(goal, unit) > maxSums)
+        unit *= 2;
+    return unit;
+}
+
 // Returns the positions in values of a least-excess subset whose sum reaches need, or none;
 // with work given, declines (none) a table that would cost more than *work and else takes its
 // cost from it.

@@ -56,10 +56,7 @@ struct Rounding {
 constexpr int64_t kMaxRoundedSums = 1250;
 
 int64_t roundedUnit(int64_t goal) {
-    int64_t unit = 1;
-    while (ceilDiv(goal, unit) > kMaxRoundedSums)
-        unit *= 2;
-    return unit;
+    return unitForSums(goal, kMaxRoundedSums);
 }
 
 // The bins of one knapsack: the cheapest, and the cheapest that closed the goal with each of the

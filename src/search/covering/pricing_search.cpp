@@ -23,12 +23,9 @@ constexpr double kTieTolerance = 1e-12;
 // but at the prices of a program that is not finished they often pay as well.
 constexpr size_t kFormerBests = 8;
 
-// Returns the smallest power of two that keeps the goal within kMaxSearchBoundSums sums.
+// Returns the unit of the search's coarse table over the goal.
 int64_t boundUnit(int64_t goal) {
-    int64_t unit = 1;
-    while (ceilDiv(goal, unit) > kMaxSearchBoundSums)
-        unit *= 2;
-    return unit;
+    return unitForSums(goal, kMaxSearchBoundSums);
 }
 
 // The state of one search: the types in the search's order, the floors of the rest, the bin

@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "plan_check.h"
 #include "search/covering/bin_covering.h"
 #include "search/covering/dive.h"
 
@@ -161,16 +162,7 @@ TEST(KnotProgram, MeetsAPlanThatTheRoundedBoundLeftOpen) {
     for (int64_t& a : amounts)
         a = draw(random);
     const CoveringPlan plan = planMostBundles(amounts, kGoal);
-    std::vector<int> used(amounts.size(), 0);
-    for (const auto& bin : plan.bins) {
-        int64_t sum = 0;
-        for (const int32_t i : bin) {
-            sum += amounts[static_cast<size_t>(i)];
-            ++used[static_cast<size_t>(i)];
-        }
-        EXPECT_GE(sum, kGoal);
-    }
-    EXPECT_LE(*std::max_element(used.begin(), used.end()), 1);
+    expectBinsWithinAmounts(amounts, kGoal, plan);
     const auto count = static_cast<int64_t>(plan.bins.size());
     EXPECT_EQ(coveringUpperBound(amounts, kGoal), count + 1);
     const Types types = typesFrom(amounts);

@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "plan_check.h"
 #include "search/covering/bin_covering.h"
 
 namespace {
@@ -200,16 +201,7 @@ TEST_P(BigGoalPlan, IsProvenTheMost) {
         for (int64_t& a : amounts)
             a = std::uniform_int_distribution<int32_t>(1, kGoal)(random);
     const CoveringPlan plan = planMostBundles(amounts, kGoal);
-    std::vector<int> used(amounts.size(), 0);
-    for (const auto& bin : plan.bins) {
-        int64_t sum = 0;
-        for (const int32_t i : bin) {
-            sum += amounts[static_cast<size_t>(i)];
-            ++used[static_cast<size_t>(i)];
-        }
-        EXPECT_GE(sum, kGoal);
-    }
-    EXPECT_LE(*std::max_element(used.begin(), used.end()), 1);
+    expectBinsWithinAmounts(amounts, kGoal, plan);
     const auto count = static_cast<int64_t>(plan.bins.size());
     if (GetParam().roundedBoundOff) {
         EXPECT_GT(coveringUpperBound(amounts, kGoal), count);
