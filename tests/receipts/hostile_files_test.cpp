@@ -29,13 +29,7 @@
 #include "receipts/loader_run.h"
 #include "receipts/receipt_file.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define RB_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RB_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include "sanitizer.h"
 
 namespace {
 

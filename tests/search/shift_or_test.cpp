@@ -12,13 +12,7 @@
 #include <unistd.h>
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
-#define RB_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RB_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include "sanitizer.h"
 
 namespace {
 
