@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "plan_check.h"
+
 namespace {
 
 using covering::CoveringLimits;
@@ -73,37 +75,6 @@ std::string describe(const std::vector<int64_t>& amounts, int64_t goal) {
     for (int64_t a : amounts)
         text += " " + std::to_string(a);
     return text;
-}
-
-// Checks what every plan must hold: each group reaches the goal, no index twice or out of
-// range, the excess adds up, and the bound is not below the plan.
-void expectSound(const CoveringPlan& plan, const std::vector<int64_t>& amounts, int64_t goal) {
-    std::set<int32_t> seen;
-    int64_t excess = 0;
-    int64_t previous = INT64_MIN;
-    for (const auto& group : plan.bins) {
-        ASSERT_FALSE(group.empty());
-        EXPECT_TRUE(std::is_sorted(group.begin(), group.end()));
-        int64_t sum = 0;
-        for (int32_t i : group) {
-            ASSERT_GE(i, 0);
-            ASSERT_LT(static_cast<size_t>(i), amounts.size());
-            EXPECT_TRUE(seen.insert(i).second) << "index " << i << " used twice";
-            sum += amounts[static_cast<size_t>(i)];
-        }
-        EXPECT_GE(sum, goal);
-        EXPECT_GE(sum - goal, previous) << "groups not in order of excess";
-        previous = sum - goal;
-        excess += sum - goal;
-    }
-    EXPECT_EQ(plan.totalExcess, excess);
-    EXPECT_GE(plan.upperBound, static_cast<int64_t>(plan.bins.size()));
-    if (plan.provenOptimal) {
-        EXPECT_EQ(plan.upperBound, static_cast<int64_t>(plan.bins.size()));
-    }
-    if (plan.leastExcessProven) {
-        EXPECT_TRUE(plan.provenOptimal);
-    }
 }
 
 // Checks the plan against the brute force: the same count, never a bound below it, and the

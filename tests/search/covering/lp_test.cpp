@@ -162,7 +162,7 @@ TEST(KnotProgram, MeetsAPlanThatTheRoundedBoundLeftOpen) {
     for (int64_t& a : amounts)
         a = draw(random);
     const CoveringPlan plan = planMostBundles(amounts, kGoal);
-    expectBinsWithinAmounts(amounts, kGoal, plan);
+    expectSound(plan, amounts, kGoal);
     const auto count = static_cast<int64_t>(plan.bins.size());
     EXPECT_EQ(coveringUpperBound(amounts, kGoal), count + 1);
     const Types types = typesFrom(amounts);

@@ -201,7 +201,7 @@ TEST_P(BigGoalPlan, IsProvenTheMost) {
         for (int64_t& a : amounts)
             a = std::uniform_int_distribution<int32_t>(1, kGoal)(random);
     const CoveringPlan plan = planMostBundles(amounts, kGoal);
-    expectBinsWithinAmounts(amounts, kGoal, plan);
+    expectSound(plan, amounts, kGoal);
     const auto count = static_cast<int64_t>(plan.bins.size());
     if (GetParam().roundedBoundOff) {
         EXPECT_GT(coveringUpperBound(amounts, kGoal), count);
