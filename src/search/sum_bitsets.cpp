@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "search/sum_lists.h"
 #include "search/sum_sets.h"
@@ -25,6 +28,85 @@ constexpr size_t kWordsForThreads = size_t{1} << 16;
 // threads meet once per candidate, so each one that the system puts aside stalls the others:
 // more of them gain little on a machine that also does other work.
 constexpr unsigned kMaxSweepThreads = 4;
+
+// Words that one calculation's bitsets leave for the next on the same thread, up to this many
+// bytes: fresh memory costs a page fault on its first touch, and the calculations of one
+// bundling ask for windows of much the same widths.
+constexpr size_t kKeptWordBytes = size_t{64} << 20;
+
+// Blocks of words given back on this thread and not yet taken again.
+struct SpareWords {
+    std::vector<std::pair<std::unique_ptr<Word[]>, size_t>> blocks;  // the words and their count
+    size_t bytes = 0;
+};
+
+SpareWords& spareWords() {
+    thread_local SpareWords spare;
+    return spare;
+}
+
+// Words for one bitset, not cleared: a spare block of this thread where one is large enough
+// (the smallest such), else fresh memory. Given back to the spare blocks at its end, while
+// they hold at most kKeptWordBytes.
+class WordBlock {
+  public:
+    WordBlock() = default;
+    explicit WordBlock(size_t count) {
+        count = std::max<size_t>(count, 1);
+        SpareWords& spare = spareWords();
+        auto best = spare.blocks.end();
+        for (auto it = spare.blocks.begin(); it != spare.blocks.end(); ++it)
+            if (it->second >= count && (best == spare.blocks.end() || it->second < best->second))
+                best = it;
+        if (best == spare.blocks.end()) {
+            words_ = std::unique_ptr<Word[]>(new Word[count]);
+            count_ = count;
+            return;
+        }
+        words_ = std::move(best->first);
+        count_ = best->second;
+        spare.bytes -= count_ * sizeof(Word);
+        spare.blocks.erase(best);
+    }
+    WordBlock(WordBlock&& other) noexcept
+        : words_(std::move(other.words_)), count_(std::exchange(other.count_, 0)) {}
+    WordBlock& operator=(WordBlock&& other) noexcept {
+        if (this != &other) {
+            giveBack();
+            words_ = std::move(other.words_);
+            count_ = std::exchange(other.count_, 0);
+        }
+        return *this;
+    }
+    WordBlock(const WordBlock&) = delete;
+    WordBlock& operator=(const WordBlock&) = delete;
+    ~WordBlock() { giveBack(); }
+
+    Word* get() const { return words_.get(); }
+    Word& operator[](size_t i) const { return words_[i]; }
+    size_t count() const { return count_; }
+    explicit operator bool() const { return words_ != nullptr; }
+
+  private:
+    void giveBack() noexcept {
+        if (!words_) return;
+        SpareWords& spare = spareWords();
+        const size_t bytes = count_ * sizeof(Word);
+        if (spare.bytes + bytes <= kKeptWordBytes) {
+            try {
+                spare.blocks.emplace_back(std::move(words_), count_);
+                spare.bytes += bytes;
+            } catch (...) {
+                // No room to note the block: it is freed with words_ instead.
+            }
+        }
+        words_.reset();
+        count_ = 0;
+    }
+
+    std::unique_ptr<Word[]> words_;
+    size_t count_ = 0;
+};
 
 // A window of one bitset: words[i - low] is word i, for i in [low, high).
 struct BitsetView {
@@ -106,12 +188,12 @@ class BitsetSums : public RestSums {
     void sweep(const std::function<void(int32_t)>& visit) override {
         const BitsetView seed = keepTop();
         BitsetView current = seed;
-        std::unique_ptr<Word[]> scratch[2];
+        WordBlock scratch[2];
         size_t widest = 0;
         for (int32_t j = w_.first; j < top_; ++j)
             widest = std::max(widest, w_.words(j));
         for (auto& buffer : scratch)
-            buffer = std::unique_ptr<Word[]>(new Word[std::max<size_t>(widest, 1)]);
+            buffer = WordBlock(widest);
         // Narrow windows stay on this thread; the crew shares out only the wide ones.
         ShiftOrCrew crew(widest >= kWordsForThreads ? ShiftOrCrew::threadsFor(threads_) : 1);
         int next = 0;
@@ -150,7 +232,7 @@ class BitsetSums : public RestSums {
 
   private:
     struct Kept {
-        std::unique_ptr<Word[]> words;
+        WordBlock words;
         size_t low = 0;
         size_t high = 0;
     };
@@ -177,7 +259,7 @@ class BitsetSums : public RestSums {
         Kept& kept = kept_[j];
         kept.low = low;
         kept.high = high;
-        kept.words = std::unique_ptr<Word[]>(new Word[std::max<size_t>(high - low, 1)]);
+        kept.words = WordBlock(high - low);
         return kept;
     }
 
@@ -186,7 +268,7 @@ class BitsetSums : public RestSums {
         if (kept_[j].words) return {kept_[j].words.get(), kept_[j].low, kept_[j].high};
         if (j >= blockFirst_ && j < blockTop_) {
             const Slot& slot = slots_[j - blockFirst_];
-            return {arena_.data() + slot.offset, slot.low, slot.high};
+            return {arena_.get() + slot.offset, slot.low, slot.high};
         }
         return {};
     }
@@ -201,7 +283,7 @@ class BitsetSums : public RestSums {
         BitsetView above{kept_[top].words.get(), kept_[top].low, kept_[top].high};
         for (int32_t i = top - 1; i >= j; --i) {
             const Slot& slot = slots_[i - j];
-            Word* into = arena_.data() + slot.offset;
+            Word* into = arena_.get() + slot.offset;
             shiftOrWindow(into, slot.low, slot.high, above.words, above.low, above.high,
                           static_cast<uint64_t>(s_.a[i]));
             above = {into, slot.low, slot.high};
@@ -229,7 +311,7 @@ class BitsetSums : public RestSums {
             slot.offset = total;
             total += slot.high - slot.low;
         }
-        if (arena_.size() < total) arena_.resize(total);
+        if (arena_.count() < total) arena_ = WordBlock(total);
     }
 
     struct Slot {
@@ -247,7 +329,7 @@ class BitsetSums : public RestSums {
     std::vector<Kept> kept_;  // entry j: R_j when it is a checkpoint, and R_top
     BitsetView current_;      // during the sweep: R_currentIndex
     int32_t currentIndex_ = 0;
-    std::vector<Word> arena_;        // the rebuilt block's words
+    WordBlock arena_;                // the rebuilt block's words
     std::vector<Slot> slots_;        // entry i - blockFirst: where R_i lies in the arena
     std::vector<int64_t> blockLow_;  // entry i - blockFirst: the lowest bit R_i holds exactly
     int32_t blockFirst_ = 0;
