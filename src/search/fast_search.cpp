@@ -103,15 +103,7 @@ Windows passWindows(const Scaled& s) {
     // asked after a start, and the smallest start is a[1].
     const int64_t top = (add ? s.bound : s.target) - s.a[1];
     const int64_t base = add ? s.target : s.target - s.bound;
-    Windows w;
-    w.n = s.n;
-    w.low.assign(s.n + 2, 0);
-    w.high.assign(s.n + 2, 0);
-    for (int32_t j = 1; j <= s.n + 1; ++j) {
-        w.low[j] = std::max<int64_t>(0, base - (s.suffix[1] - s.suffix[j]));
-        w.high[j] = std::min(s.suffix[j], top);
-    }
-    return w;
+    return windowsBetween(s, base, top);
 }
 
 bool applicable(const AmountArray& amounts, int32_t n, int64_t target) {

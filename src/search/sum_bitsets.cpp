@@ -343,6 +343,18 @@ constexpr double kFreshWordCost = 6;
 
 }  // namespace
 
+Windows windowsBetween(const StoreAmounts& s, int64_t base, int64_t top) {
+    Windows w;
+    w.n = s.n;
+    w.low.assign(s.n + 2, 0);
+    w.high.assign(s.n + 2, 0);
+    for (int32_t j = 1; j <= s.n + 1; ++j) {
+        w.low[j] = std::max<int64_t>(0, base - (s.suffix[1] - s.suffix[j]));
+        w.high[j] = std::min(s.suffix[j], top);
+    }
+    return w;
+}
+
 BitsetCost bitsetCost(const StoreAmounts& s, const Windows& w, int32_t spacing) {
     size_t kept = 0, widest = 0, arena = 0, blockArena = 0;
     double rebuilt = 0;

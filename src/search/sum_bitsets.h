@@ -31,6 +31,10 @@ struct Windows {
     size_t words(int32_t j) const { return wordHigh(j) - wordLow(j); }
 };
 
+// Returns the windows of a walk over the amounts: R_j from what the amounts before j can take
+// off base (never below 0) up to the lesser of top and the sum of a[j..n].
+Windows windowsBetween(const StoreAmounts& s, int64_t base, int64_t top);
+
 // What holding the sums as bitsets with checkpoints every `spacing` positions costs.
 struct BitsetCost {
     size_t bytes = 0;    // memory at the peak

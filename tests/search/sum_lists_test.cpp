@@ -35,20 +35,6 @@ StoreAmounts amountsOf(const std::vector<int64_t>& amounts) {
     return s;
 }
 
-// The windows a walk would use: not below base less what the amounts before j add, not above
-// top or the sum of a[j..n].
-Windows windowsOf(const StoreAmounts& s, int64_t base, int64_t top) {
-    Windows w;
-    w.n = s.n;
-    w.low.assign(s.n + 2, 0);
-    w.high.assign(s.n + 2, 0);
-    for (int32_t j = 1; j <= s.n + 1; ++j) {
-        w.low[j] = std::max<int64_t>(0, base - (s.suffix[1] - s.suffix[j]));
-        w.high[j] = std::min(s.suffix[j], top);
-    }
-    return w;
-}
-
 // Returns w as the store holds it: R_{n + 1} = {0} whole, whatever its window.
 Windows heldWindows(Windows w) {
     w.low[w.n + 1] = 0;
@@ -133,7 +119,7 @@ TEST(SumLists, AnswerAsTheListedSubsetsInsideTheWindows) {
     struct Case {
         const char* name;
         std::vector<int64_t> amounts;  // sorted, 0 or more
-        int64_t base, top;             // the windows' edges, as windowsOf takes them
+        int64_t base, top;             // the windows' edges, as windowsBetween takes them
     };
     const Case cases[] = {
         {"one amount", {7}, 0, 7},
@@ -149,7 +135,7 @@ TEST(SumLists, AnswerAsTheListedSubsetsInsideTheWindows) {
     std::mt19937 random(23);
     for (const Case& c : cases) {
         const StoreAmounts s = amountsOf(c.amounts);
-        const Windows given = windowsOf(s, c.base, c.top);
+        const Windows given = windowsBetween(s, c.base, c.top);
         const Windows w = heldWindows(given);
         std::vector<std::set<int64_t>> sums(s.n + 2);
         for (int32_t j = 1; j <= s.n + 1; ++j)
@@ -223,7 +209,7 @@ TEST(SumLists, CountSaysWhereTheListsServe) {
     };
     for (const Case& c : cases) {
         const StoreAmounts s = amountsOf(c.amounts);
-        const Windows w = windowsOf(s, c.base, c.top);
+        const Windows w = windowsBetween(s, c.base, c.top);
         const SumListPlan plan = sumListBytes(s, w, c.capBytes);
         EXPECT_EQ(plan.bytes != SIZE_MAX ? plan.firstList : 0, c.firstList) << c.name;
         const SumListPlan sparse = sparseSumListBytes(s, w, c.capBytes);
@@ -249,7 +235,7 @@ TEST(SumLists, CountSaysWhereTheListsServe) {
 TEST(SumLists, PayingOrEveryListAnswerAsTheListedSubsetsOnEveryValue) {
     for (const PayingCase& c : kPayingCases) {
         const StoreAmounts s = amountsOf(c.amounts);
-        const Windows w = windowsOf(s, c.base, c.top);
+        const Windows w = windowsBetween(s, c.base, c.top);
         const std::unique_ptr<RestSums> lists = makePayingSumLists(s, w, {.bytes = 1 << 20});
         ASSERT_NE(lists, nullptr) << c.name;
         expectListedSums(*lists, s, w, c.name);
@@ -267,7 +253,7 @@ TEST(SumLists, PayingOrEveryListAnswerAsTheListedSubsetsOnEveryValue) {
 TEST(SumLists, ListsAboveBitsetsAnswerAsTheListedSubsetsWhereverTheyMeet) {
     for (const PayingCase& c : kPayingCases) {
         const StoreAmounts s = amountsOf(c.amounts);
-        const Windows w = windowsOf(s, c.base, c.top);
+        const Windows w = windowsBetween(s, c.base, c.top);
         std::set<int32_t> meetings;
         for (const size_t limit : {1, 2, 3, 5, 8, 13, 1000}) {
             for (const int32_t spacing : {1, 3}) {
@@ -309,7 +295,7 @@ TEST(SumLists, PayingListsGiveUpWhereAListWouldNotPay) {
     };
     for (const GiveUp& c : cases) {
         const StoreAmounts s = amountsOf(c.amounts);
-        const Windows w = windowsOf(s, 0, s.suffix[1]);
+        const Windows w = windowsBetween(s, 0, s.suffix[1]);
         EXPECT_EQ(makePayingSumLists(s, w, c.limits), nullptr) << c.name;
     }
 }
