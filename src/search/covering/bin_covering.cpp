@@ -154,7 +154,7 @@ bool knotProgramApplies(const Types& types, int64_t goal, const CoveringLimits& 
 // Returns the rounded plan grown to one bin more by the chains of swaps and else by the pool
 // search, each within a share of its steps, or the rounded plan itself where neither gets there.
 // The rounding's bins differ from those the repairs grew before, and on a thousand distinct
-// amounts a chain from them often closes where one from the plan does not.
+// amounts a chain from them closes on lists where none from the plan did.
 ItemPlan oneMoreFromRounding(const Items& items, const CoveringLimits& limits, ItemPlan rounded,
                              int64_t want) {
     Choices choices;

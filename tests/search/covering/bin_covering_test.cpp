@@ -531,11 +531,11 @@ TEST(BinCovering, ReceiptsInHundredsReachTheOptimum) {
 }
 
 // Receipts of nearly all distinct amounts (some 295 of them, too many for the exact program's
-// dense basis), where the plan before the rounding of the program on its sparse basis was one
-// group short: the chains from the plan's own groups did not find the group missing, and those
-// from the rounding's groups do. The optimum is counted apart by the MIP peer
-// (bench/mip_peer, its configuration LP over the distinct amounts with exact pricing), whose
-// rounded plan meets its own LP bound on both lists.
+// dense basis), where the plan was one group short until the program on its sparse basis was
+// rounded: the repairs from the plan's own groups did not find the group missing, and the
+// rounding, completed by the exact search on the receipts it leaves, does. The optimum is
+// counted apart by the MIP peer (bench/mip_peer: its configuration LP over the distinct amounts
+// with exact pricing, finished on both lists), whose rounded plan meets its own LP bound.
 TEST(BinCovering, RoundingOfTheSparseProgramReachesTheOptimum) {
     struct Row {
         uint64_t seed;
