@@ -133,6 +133,14 @@ constexpr size_t kKnotCounts[] = {32, 64, 128, 192};
 // the finer knots cost more rounds than the exact program does from the coarse ones' start.
 constexpr size_t kKnotsBeforeExact = 128;
 
+// The rounding of the exact program on the sparse basis may spend this share of the program's
+// steps, and the repairs of its plan these shares of theirs: on a thousand distinct amounts the
+// rounding takes a few hundredths of a second, and a chain that closes from its bins does so
+// within a few hundred thousand swaps.
+constexpr int64_t kLargeDiveShare = 8;
+constexpr int64_t kRoundingChainShare = 4;
+constexpr int64_t kRoundingPoolShare = 4;
+
 // Returns the bound lowered by the program whose prices follow the values, where the exact
 // program has too many types and the plan stays below the bound: on a thousand amounts of
 // nearly all distinct values, the rounded types leave the bound a bin or two above it.
@@ -143,7 +151,40 @@ bool knotProgramApplies(const Types& types, int64_t goal, const CoveringLimits& 
            knotProgramFits(types, goal, limits.programSteps);
 }
 
-int64_t knotBound(const Items& items, const Types& types, const ItemPlan& plan,
+// Returns the rounded plan grown to one bin more by the chains of swaps and else by the pool
+// search, each within a share of its steps, or the rounded plan itself where neither gets there.
+// The rounding's bins differ from those the repairs grew before, and on a thousand distinct
+// amounts a chain from them closes on lists where none from the plan did.
+ItemPlan oneMoreFromRounding(const Items& items, const CoveringLimits& limits, ItemPlan rounded,
+                             int64_t want) {
+    Choices choices;
+    int64_t chainSpent = 0;
+    ItemPlan more = coverByChains(items, rounded, want, limits.chainSteps / kRoundingChainShare,
+                                  chainSpent, choices);
+    if (!more.bins.empty()) return more;
+    improveByPools(items, rounded, want, limits.poolSteps / kRoundingPoolShare);
+    return rounded;
+}
+
+// Takes the plan rounded from the exact program's solution on the sparse basis where it has
+// more bins than the plan, or as many with less excess: completed by the exact search to one
+// bin more where it falls short by a few, and else grown by the repairs from its own bins.
+void roundLargeProgram(const Items& items, const Types& types, const CoveringLimits& limits,
+                       const LinearProgram& program, ItemPlan& best) {
+    const int64_t want = countOf(best) + 1;
+    const auto bins = completedByExactSearch(
+        types, items.goal,
+        diveFromProgram(types, items.goal, program, limits.programSteps / kLargeDiveShare), want,
+        limits.searchSteps / kResidualSearchShare);
+    ItemPlan rounded = planFromTypes(items, types, bins);
+    if (countOf(rounded) < want)
+        rounded = oneMoreFromRounding(items, limits, std::move(rounded), want);
+    if (better(rounded, best)) best = std::move(rounded);
+}
+
+// Where the exact program on the sparse basis runs and leaves its floor above the plan, the plan
+// may also grow by the program's rounding (see roundLargeProgram).
+int64_t knotBound(const Items& items, const Types& types, ItemPlan& plan,
                   const CoveringLimits& limits, int64_t bound) {
     const int64_t count = countOf(plan);
     if (count >= bound || !knotProgramApplies(types, items.goal, limits)) return bound;
@@ -158,7 +199,9 @@ int64_t knotBound(const Items& items, const Types& types, const ItemPlan& plan,
             // The exact program starts from the bins and the prices of the coarse knots.
             const LinearProgram program =
                 solveLinearProgram(types, items.goal, seeds, count, stepsLeft, exact);
-            return std::min(bound, std::max(program.bound, count));
+            bound = std::min(bound, std::max(program.bound, count));
+            if (count < bound) roundLargeProgram(items, types, limits, program, plan);
+            return std::max(bound, countOf(plan));
         }
         LinearProgram program =
             solveKnotProgram(types, items.goal, seeds, count, stepsLeft, knots);

@@ -529,3 +529,30 @@ TEST(BinCovering, ReceiptsInHundredsReachTheOptimum) {
         EXPECT_TRUE(plan.provenOptimal);
     }
 }
+
+// Receipts of nearly all distinct amounts (some 295 of them, too many for the exact program's
+// dense basis), where the plan was one group short until the program on its sparse basis was
+// rounded: the repairs from the plan's own groups did not find the group missing, and the
+// rounding, completed by the exact search on the receipts it leaves, does. The optimum is
+// counted apart by the MIP peer (bench/mip_peer: its configuration LP over the distinct amounts
+// with exact pricing, finished on both lists), whose rounded plan meets its own LP bound.
+TEST(BinCovering, RoundingOfTheSparseProgramReachesTheOptimum) {
+    struct Row {
+        uint64_t seed;
+        int64_t peerOptimum;
+    };
+    const Row rows[] = {{15, 146}, {32, 148}};
+    constexpr int64_t kGoal = 10000;
+    for (const Row& row : rows) {
+        std::mt19937_64 random(row.seed);
+        std::uniform_int_distribution<int64_t> draw(100, 9999);
+        std::vector<int64_t> amounts(300);
+        for (int64_t& a : amounts)
+            a = draw(random);
+        SCOPED_TRACE("seed " + std::to_string(row.seed));
+        const CoveringPlan plan = planMostBundles(amounts, kGoal);
+        expectSound(plan, amounts, kGoal);
+        EXPECT_EQ(static_cast<int64_t>(plan.bins.size()), row.peerOptimum);
+        EXPECT_TRUE(plan.provenOptimal);
+    }
+}
