@@ -25,10 +25,15 @@ struct TableShape {
     size_t words = 0;        // 64-bit words per bitset
 };
 
+// What a table may cost and which sums it may answer with.
+struct TableLimits {
+    int64_t* work = nullptr;       // with it, the cost fits in *work and is then taken from it
+    int64_t sumBelow = INT64_MAX;  // only sums below this are answers
+};
+
 // Returns whether a table for values and need is worth building: some subset reaches need, the
-// range stays within kMaxSubsetSums and, with work given, its cost fits in *work (and is then
-// taken from it). Sets the shape.
-bool shapeTable(const std::vector<int64_t>& values, int64_t need, int64_t* work,
+// range stays within kMaxSubsetSums and the cost within the work. Sets the shape.
+bool shapeTable(const std::vector<int64_t>& values, int64_t need, const TableLimits& limits,
                 TableShape& shape) {
     int64_t total = 0;
     int64_t largest = 0;
@@ -44,15 +49,16 @@ bool shapeTable(const std::vector<int64_t>& values, int64_t need, int64_t* work,
     // multiple of it.
     shape.unit = unit;
     shape.scaledNeed = ceilDiv(need, unit);
-    shape.range = std::min(shape.scaledNeed + largest / unit, total / unit + 1);
-    if (shape.range > kMaxSubsetSums) return false;
+    shape.range = std::min({shape.scaledNeed + largest / unit, total / unit + 1,
+                            ceilDiv(limits.sumBelow, unit)});
+    if (shape.range <= shape.scaledNeed || shape.range > kMaxSubsetSums) return false;
     shape.words = static_cast<size_t>(shape.range + 63) / 64;
     // Each value shifts the table once: values times words is what the table costs.
-    if (work != nullptr) {
+    if (limits.work != nullptr) {
         const int64_t cost =
             static_cast<int64_t>(values.size()) * static_cast<int64_t>(shape.words);
-        if (cost > *work) return false;
-        *work -= cost;
+        if (cost > *limits.work) return false;
+        *limits.work -= cost;
     }
     return true;
 }
@@ -137,14 +143,14 @@ int64_t firstReaching(const std::vector<int64_t>& values, const TableShape& shap
 }
 
 // Returns the positions in values of a subset whose sum is at least need and least, or an empty
-// vector when there is none (or the table would be too large, or cost more than the work left).
-// values are positive; the subset favours the values that come first, so with values sorted
-// from the largest it uses few of them.
+// vector when there is none within the limits (or the table would be too large, or cost more
+// than the work left). values are positive; the subset favours the values that come first, so
+// with values sorted from the largest it uses few of them.
 std::vector<int32_t> leastExcessTable(const std::vector<int64_t>& values, int64_t need,
-                                      int64_t* work) {
+                                      const TableLimits& limits) {
     if (need <= 0) return {};
     TableShape shape;
-    if (!shapeTable(values, need, work, shape)) return {};
+    if (!shapeTable(values, need, limits, shape)) return {};
     TableMemory& memory = memoryFor(shape);
     const int64_t best = firstReaching(values, shape, memory);
     if (best == shape.range) return {};
@@ -158,10 +164,10 @@ std::vector<int32_t> leastExcessTable(const std::vector<int64_t>& values, int64_
     return chosen;
 }
 
-}  // namespace
-
-std::vector<int32_t> leastExcessFill(const std::vector<int64_t>& values, int64_t need,
-                                     int64_t* work) {
+// Returns what leastExcessTable returns, over the values below need and the smallest of those
+// at or above it.
+std::vector<int32_t> fillWithin(const std::vector<int64_t>& values, int64_t need,
+                                const TableLimits& limits) {
     if (need <= 0) return {};
     // A value that reaches need alone is a subset by itself, and no least subset holds it with
     // others; of those values only the smallest (at its first place) can be the answer. The
@@ -171,7 +177,7 @@ std::vector<int32_t> leastExcessFill(const std::vector<int64_t>& values, int64_t
     for (size_t k = 0; k < values.size(); ++k)
         if (values[k] >= need && (closing == values.size() || values[k] < values[closing]))
             closing = k;
-    if (closing == values.size()) return leastExcessTable(values, need, work);
+    if (closing == values.size()) return leastExcessTable(values, need, limits);
     std::vector<int64_t> kept;
     std::vector<int32_t> place;
     for (size_t k = 0; k < values.size(); ++k)
@@ -179,10 +185,22 @@ std::vector<int32_t> leastExcessFill(const std::vector<int64_t>& values, int64_t
             kept.push_back(values[k]);
             place.push_back(static_cast<int32_t>(k));
         }
-    std::vector<int32_t> chosen = leastExcessTable(kept, need, work);
+    std::vector<int32_t> chosen = leastExcessTable(kept, need, limits);
     for (int32_t& k : chosen)
         k = place[static_cast<size_t>(k)];
     return chosen;
+}
+
+}  // namespace
+
+std::vector<int32_t> leastExcessFill(const std::vector<int64_t>& values, int64_t need,
+                                     int64_t* work) {
+    return fillWithin(values, need, TableLimits{work, INT64_MAX});
+}
+
+std::vector<int32_t> leastExcessFillBelow(const std::vector<int64_t>& values, int64_t need,
+                                          int64_t sumBelow) {
+    return fillWithin(values, need, TableLimits{nullptr, sumBelow});
 }
 
 // =================================================================================================

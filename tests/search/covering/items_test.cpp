@@ -1,6 +1,7 @@
 // The least-excess subset sum that the planner's constructions and refills build on: its answer
-// on every shape of list is the one a plain table of every sum gives, position for position, so
-// the plans built on it stay the same however the table narrows its sweep.
+// on every shape of list is the one a plain table of every sum gives, position for position, and
+// with a bound on the sum the same answer or none, so the plans built on it stay the same however
+// the table narrows its sweep.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +37,14 @@ std::vector<int32_t> plainFill(const std::vector<int64_t>& values, int64_t need)
     for (int64_t s = best; s > 0; s -= values[static_cast<size_t>(chosen.back())])
         chosen.push_back(first[static_cast<size_t>(s)]);
     return chosen;
+}
+
+// Returns the sum of the values at the positions.
+int64_t sumAt(const std::vector<int64_t>& values, const std::vector<int32_t>& positions) {
+    int64_t sum = 0;
+    for (int32_t k : positions)
+        sum += values[static_cast<size_t>(k)];
+    return sum;
 }
 
 TEST(LeastExcessFill, SmallListsAgreeWithThePlainTable) {
@@ -96,7 +105,13 @@ TEST(LeastExcessFill, RandomListsAgreeWithThePlainTable) {
             std::sort(values.rbegin(), values.rend());
             const int64_t need = needOf(random);
             SCOPED_TRACE(need);
-            EXPECT_EQ(leastExcessFill(values, need), plainFill(values, need));
+            const std::vector<int32_t> plain = plainFill(values, need);
+            EXPECT_EQ(leastExcessFill(values, need), plain);
+            // A bound on the sum: at the plain answer's sum none, one above it the same answer.
+            const int64_t sum = sumAt(values, plain);
+            EXPECT_EQ(leastExcessFillBelow(values, need, sum), std::vector<int32_t>{});
+            EXPECT_EQ(leastExcessFillBelow(values, need, sum + 1), plain);
+            EXPECT_EQ(leastExcessFillBelow(values, need, sum + shape.high), plain);
         }
     }
 }
