@@ -49,9 +49,12 @@ bool shapeTable(const std::vector<int64_t>& values, int64_t need, const TableLim
     // multiple of it.
     shape.unit = unit;
     shape.scaledNeed = ceilDiv(need, unit);
-    shape.range = std::min({shape.scaledNeed + largest / unit, total / unit + 1,
-                            ceilDiv(limits.sumBelow, unit)});
-    if (shape.range <= shape.scaledNeed || shape.range > kMaxSubsetSums) return false;
+    shape.range = std::min(shape.scaledNeed + largest / unit, total / unit + 1);
+    // The size limit applies before the bound on the sum: a refill that went on where only the
+    // bound makes its table fit would change the plans, for better and for worse.
+    if (shape.range > kMaxSubsetSums) return false;
+    shape.range = std::min(shape.range, ceilDiv(limits.sumBelow, unit));
+    if (shape.range <= shape.scaledNeed) return false;
     shape.words = static_cast<size_t>(shape.range + 63) / 64;
     // Each value shifts the table once: values times words is what the table costs.
     if (limits.work != nullptr) {

@@ -73,6 +73,19 @@ TEST(LeastExcessFill, SmallListsAgreeWithThePlainTable) {
     }
 }
 
+// A table too wide to build is declined with a bound on the sum as without one, though the bound
+// alone would make it fit: a fill found only with the bound would change the refill's plans.
+TEST(LeastExcessFill, ABoundDeclinesWhatIsTooWideWithoutIt) {
+    // Sums up to the total, 9,000,001 of them, where 8,000,001 would fit.
+    const std::vector<int64_t> values = {5'000'000, 3'000'000, 1'000'001};
+    const int64_t need = 8'000'000;
+    EXPECT_EQ(leastExcessFill(values, need), std::vector<int32_t>{});
+    EXPECT_EQ(leastExcessFillBelow(values, need, need + 1), std::vector<int32_t>{});
+    // Within the size, the same bound answers.
+    const std::vector<int64_t> narrower = {500'000, 300'000, 100'001};
+    EXPECT_EQ(leastExcessFillBelow(narrower, 800'000, 800'001), (std::vector<int32_t>{1, 0}));
+}
+
 // Lists drawn at random in the shapes the planner hands over: a bin's own items and a few free
 // ones, a construction's hundreds of free items, values on a common divisor, values close to the
 // need; each is sorted from the largest, as the planner's are.
