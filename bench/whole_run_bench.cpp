@@ -174,6 +174,8 @@ std::vector<Row> rows() {
          true, Target::MostBundles},
         {"1001 of 400000..600000, goal 1000000", uniformList(kReceipts, 400000, 600000, 23002),
          1000000, false, Target::LeastExcess},
+        {"1001 uniform 1..10^6, goal 5000000", uniformList(kReceipts, 1, 1000000, 23007), 5000000,
+         true, Target::MostBundles},
         {"1001 x 333333 +- 2, goal 1000000",
          listOf(kReceipts, [](int i) { return 333331 + i % 5; }), 1000000, true,
          Target::MostBundles},

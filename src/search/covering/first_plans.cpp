@@ -168,7 +168,8 @@ void refillBins(const Items& items, ItemPlan& plan) {
                 values.push_back(items.value[k]);
                 which.push_back(static_cast<int32_t>(k));
             }
-            const std::vector<int32_t> fill = leastExcessFill(values, items.goal);
+            // Only a fill below the bin's sum replaces it.
+            const std::vector<int32_t> fill = leastExcessFillBelow(values, items.goal, before);
             int64_t after = 0;
             for (int32_t f : fill)
                 after += values[static_cast<size_t>(f)];

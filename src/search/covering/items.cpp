@@ -25,10 +25,15 @@ struct TableShape {
     size_t words = 0;        // 64-bit words per bitset
 };
 
+// What a table may cost and which sums it may answer with.
+struct TableLimits {
+    int64_t* work = nullptr;       // with it, the cost fits in *work and is then taken from it
+    int64_t sumBelow = INT64_MAX;  // only sums below this are answers
+};
+
 // Returns whether a table for values and need is worth building: some subset reaches need, the
-// range stays within kMaxSubsetSums and, with work given, its cost fits in *work (and is then
-// taken from it). Sets the shape.
-bool shapeTable(const std::vector<int64_t>& values, int64_t need, int64_t* work,
+// range stays within kMaxSubsetSums and the cost within the work. Sets the shape.
+bool shapeTable(const std::vector<int64_t>& values, int64_t need, const TableLimits& limits,
                 TableShape& shape) {
     int64_t total = 0;
     int64_t largest = 0;
@@ -45,84 +50,127 @@ bool shapeTable(const std::vector<int64_t>& values, int64_t need, int64_t* work,
     shape.unit = unit;
     shape.scaledNeed = ceilDiv(need, unit);
     shape.range = std::min(shape.scaledNeed + largest / unit, total / unit + 1);
+    // The size limit applies before the bound on the sum: a refill that went on where only the
+    // bound makes its table fit would change the plans, for better and for worse.
     if (shape.range > kMaxSubsetSums) return false;
+    shape.range = std::min(shape.range, ceilDiv(limits.sumBelow, unit));
+    if (shape.range <= shape.scaledNeed) return false;
     shape.words = static_cast<size_t>(shape.range + 63) / 64;
     // Each value shifts the table once: values times words is what the table costs.
-    if (work != nullptr) {
+    if (limits.work != nullptr) {
         const int64_t cost =
             static_cast<int64_t>(values.size()) * static_cast<int64_t>(shape.words);
-        if (cost > *work) return false;
-        *work -= cost;
+        if (cost > *limits.work) return false;
+        *limits.work -= cost;
     }
     return true;
 }
 
-// Returns first[s] for every sum s of the table: the value whose addition first made s
-// reachable, or -1 where no subset sums to s. Each value shifts the reachable sums by itself,
-// word by word, and marks the sums that it reaches first.
-std::vector<int32_t> firstReaching(const std::vector<int64_t>& values, const TableShape& shape) {
-    const size_t words = shape.words;
-    const int64_t range = shape.range;
-    std::vector<uint64_t> reach(words, 0);
-    std::vector<uint64_t> shifted(words, 0);
-    std::vector<int32_t> first(static_cast<size_t>(range), -1);
-    reach[0] = 1;
-    int64_t reachedTop = 0;  // the highest sum reached so far
-    for (size_t k = 0; k < values.size(); ++k) {
-        const int64_t shift = values[k] / shape.unit;
-        const size_t wordShift = static_cast<size_t>(shift) / 64;
-        const unsigned bitShift = static_cast<unsigned>(shift % 64);
-        const size_t topWord = std::min(words - 1, static_cast<size_t>(reachedTop + shift) / 64);
-        for (size_t i = topWord + 1; i-- > wordShift;) {
-            uint64_t moved = reach[i - wordShift] << bitShift;
-            if (bitShift != 0 && i > wordShift)
-                moved |= reach[i - wordShift - 1] >> (64 - bitShift);
-            shifted[i] = moved & ~reach[i];
+// The memory of a table, kept by each thread from one table to the next: a planner builds
+// hundreds of tables over the same range, and a fresh one would fault in and clear every page.
+// first[s] is written where s is reached, and read only where reach says it was.
+struct TableMemory {
+    std::vector<uint64_t> reach;  // the sums reached so far, one bit each
+    std::vector<int32_t> first;   // the value whose addition first reached each sum
+};
+
+// Returns the memory of this thread's tables, cleared for a table of shape.
+TableMemory& memoryFor(const TableShape& shape) {
+    thread_local TableMemory memory;
+    memory.reach.assign(shape.words, 0);
+    if (memory.first.size() < static_cast<size_t>(shape.range))
+        memory.first.resize(static_cast<size_t>(shape.range));
+    return memory;
+}
+
+// The sums that one value of the sweep may change: the words from low to top, and below limit.
+struct Window {
+    size_t low = 0;
+    size_t top = 0;
+    int64_t limit = 0;
+};
+
+// Adds value k, of shift units, to the reachable sums in the window, marks the sums it reaches
+// first and lowers best to the least of those at or above need. The words go from the top down,
+// so each is shifted from words that this value has not changed yet.
+void addValue(size_t k, int64_t shift, const Window& window, int64_t need, TableMemory& memory,
+              int64_t& best) {
+    uint64_t* const reach = memory.reach.data();
+    int32_t* const first = memory.first.data();
+    const size_t wordShift = static_cast<size_t>(shift) / 64;
+    const unsigned bitShift = static_cast<unsigned>(shift % 64);
+    const size_t lastWord = static_cast<size_t>(window.limit - 1) / 64;
+    for (size_t i = window.top + 1; i-- > window.low;) {
+        uint64_t moved = reach[i - wordShift] << bitShift;
+        if (bitShift != 0 && i > wordShift) moved |= reach[i - wordShift - 1] >> (64 - bitShift);
+        uint64_t fresh = moved & ~reach[i];
+        if (i == lastWord && window.limit % 64 != 0)
+            fresh &= (uint64_t{1} << (window.limit % 64)) - 1;
+        reach[i] |= fresh;
+        while (fresh != 0) {
+            const int64_t s = static_cast<int64_t>(i * 64) + __builtin_ctzll(fresh);
+            first[s] = static_cast<int32_t>(k);
+            if (s >= need && s < best) best = s;
+            fresh &= fresh - 1;
         }
-        for (size_t i = wordShift; i <= topWord; ++i) {
-            uint64_t fresh = shifted[i];
-            if (i == words - 1 && range % 64 != 0) fresh &= (uint64_t{1} << (range % 64)) - 1;
-            reach[i] |= fresh;
-            while (fresh != 0) {
-                const int bit = __builtin_ctzll(fresh);
-                first[i * 64 + static_cast<size_t>(bit)] = static_cast<int32_t>(k);
-                fresh &= fresh - 1;
-            }
-            shifted[i] = 0;
-        }
-        reachedTop = std::min(range - 1, reachedTop + shift);
     }
-    return first;
+}
+
+// Fills the table's memory with the reachable sums and, for each, the value whose addition
+// first made it reachable; returns the least sum reached at or above need, or the range where
+// none is. A sum depends only on the sums below it, and the answer and its way back only on
+// sums up to the answer that the values after them can still lift to need. So each value works
+// only on the window of such sums: above, up to the least sum at or above need found so far
+// (the sweep ends once need itself is reached); below, from need less all the values after it.
+int64_t firstReaching(const std::vector<int64_t>& values, const TableShape& shape,
+                      TableMemory& memory) {
+    std::vector<int64_t> after(values.size() + 1, 0);  // after[k]: the units of values from k on
+    for (size_t k = values.size(); k-- > 0;)
+        after[k] = after[k + 1] + values[k] / shape.unit;
+    int64_t best = shape.range;  // the least sum reached at or above need
+    memory.reach[0] = 1;
+    int64_t reachedTop = 0;  // the highest sum reached so far
+    for (size_t k = 0; k < values.size() && best > shape.scaledNeed; ++k) {
+        const int64_t shift = values[k] / shape.unit;
+        Window window;
+        window.limit = std::min(shape.range, best + 1);
+        if (shift >= window.limit) continue;
+        const int64_t lowest = std::max(shift, shape.scaledNeed - after[k + 1]);
+        window.low = static_cast<size_t>(lowest) / 64;
+        window.top = static_cast<size_t>(std::min(window.limit - 1, reachedTop + shift)) / 64;
+        if (lowest <= reachedTop + shift)
+            addValue(k, shift, window, shape.scaledNeed, memory, best);
+        reachedTop = std::min(window.limit - 1, reachedTop + shift);
+    }
+    return best;
 }
 
 // Returns the positions in values of a subset whose sum is at least need and least, or an empty
-// vector when there is none (or the table would be too large, or cost more than the work left).
-// values are positive; the subset favours the values that come first, so with values sorted
-// from the largest it uses few of them.
+// vector when there is none within the limits (or the table would be too large, or cost more
+// than the work left). values are positive; the subset favours the values that come first, so
+// with values sorted from the largest it uses few of them.
 std::vector<int32_t> leastExcessTable(const std::vector<int64_t>& values, int64_t need,
-                                      int64_t* work) {
+                                      const TableLimits& limits) {
     if (need <= 0) return {};
     TableShape shape;
-    if (!shapeTable(values, need, work, shape)) return {};
-    const std::vector<int32_t> first = firstReaching(values, shape);
-    // The least sum reached at or above need, then back from it value by value.
-    int64_t best = shape.scaledNeed;
-    while (best < shape.range && first[static_cast<size_t>(best)] < 0)
-        ++best;
+    if (!shapeTable(values, need, limits, shape)) return {};
+    TableMemory& memory = memoryFor(shape);
+    const int64_t best = firstReaching(values, shape, memory);
     if (best == shape.range) return {};
+    // Back from the least sum value by value: each sum was reached from one reached before.
     std::vector<int32_t> chosen;
     for (int64_t s = best; s > 0;) {
-        const int32_t k = first[static_cast<size_t>(s)];
+        const int32_t k = memory.first[static_cast<size_t>(s)];
         chosen.push_back(k);
         s -= values[static_cast<size_t>(k)] / shape.unit;
     }
     return chosen;
 }
 
-}  // namespace
-
-std::vector<int32_t> leastExcessFill(const std::vector<int64_t>& values, int64_t need,
-                                     int64_t* work) {
+// Returns what leastExcessTable returns, over the values below need and the smallest of those
+// at or above it.
+std::vector<int32_t> fillWithin(const std::vector<int64_t>& values, int64_t need,
+                                const TableLimits& limits) {
     if (need <= 0) return {};
     // A value that reaches need alone is a subset by itself, and no least subset holds it with
     // others; of those values only the smallest (at its first place) can be the answer. The
@@ -132,7 +180,7 @@ std::vector<int32_t> leastExcessFill(const std::vector<int64_t>& values, int64_t
     for (size_t k = 0; k < values.size(); ++k)
         if (values[k] >= need && (closing == values.size() || values[k] < values[closing]))
             closing = k;
-    if (closing == values.size()) return leastExcessTable(values, need, work);
+    if (closing == values.size()) return leastExcessTable(values, need, limits);
     std::vector<int64_t> kept;
     std::vector<int32_t> place;
     for (size_t k = 0; k < values.size(); ++k)
@@ -140,10 +188,22 @@ std::vector<int32_t> leastExcessFill(const std::vector<int64_t>& values, int64_t
             kept.push_back(values[k]);
             place.push_back(static_cast<int32_t>(k));
         }
-    std::vector<int32_t> chosen = leastExcessTable(kept, need, work);
+    std::vector<int32_t> chosen = leastExcessTable(kept, need, limits);
     for (int32_t& k : chosen)
         k = place[static_cast<size_t>(k)];
     return chosen;
+}
+
+}  // namespace
+
+std::vector<int32_t> leastExcessFill(const std::vector<int64_t>& values, int64_t need,
+                                     int64_t* work) {
+    return fillWithin(values, need, TableLimits{work, INT64_MAX});
+}
+
+std::vector<int32_t> leastExcessFillBelow(const std::vector<int64_t>& values, int64_t need,
+                                          int64_t sumBelow) {
+    return fillWithin(values, need, TableLimits{nullptr, sumBelow});
 }
 
 // =================================================================================================

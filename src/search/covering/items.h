@@ -29,6 +29,11 @@ inline int64_t unitForSums(int64_t goal, int64_t maxSums) {
 std::vector<int32_t> leastExcessFill(const std::vector<int64_t>& values, int64_t need,
                                      int64_t* work = nullptr);
 
+// Returns what leastExcessFill returns where its sum is below sumBelow, and none otherwise: a
+// table that need not hold the sums above that bound sweeps a narrower range.
+std::vector<int32_t> leastExcessFillBelow(const std::vector<int64_t>& values, int64_t need,
+                                          int64_t sumBelow);
+
 // The amounts that the search works on, and the bins it builds of them.
 struct Items {
     std::vector<int64_t> value;  // largest first; ties in index order
