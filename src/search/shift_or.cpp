@@ -45,6 +45,7 @@ void shiftOrPairs(Word* __restrict dst, const Word* __restrict src, const Word* 
 [[gnu::always_inline]] inline void shiftOrBody(Word* __restrict dst, size_t dstLow, size_t dstHigh,
                                                const Word* __restrict src, size_t srcLow,
                                                size_t srcHigh, uint64_t shift) {
+    if (dstHigh <= dstLow) return;
     const size_t ws = static_cast<size_t>(shift / kWordBits);
     const unsigned bs = static_cast<unsigned>(shift % kWordBits);
     // src(x) with the bounds checked, for the few words at the edges.
@@ -62,33 +63,35 @@ void shiftOrPairs(Word* __restrict dst, const Word* __restrict src, const Word* 
     // Indexed by bitset word: d(i) is dst[i - dstLow], s(i) is src[i - srcLow].
     const auto d = [&](size_t i) -> Word& { return dst[i - dstLow]; };
     const auto s = [&](size_t i) -> Word { return src[i - srcLow]; };
-    // Where every word read lies inside src: the bulk.
-    const size_t bulkBegin = std::max(dstLow, srcLow + ws + 1);
-    const size_t bulkEnd = std::min(dstHigh, srcHigh);
-    if (bulkBegin >= bulkEnd) {
-        for (size_t i = dstLow; i < dstHigh; ++i)
-            edge(i);
-        return;
-    }
-    // Below the bulk the shifted words lie under src, but for the one word at srcLow + ws.
-    for (size_t i = dstLow; i < bulkBegin; ++i)
+    // The window runs through five stretches, some of them empty; `i` is where the next
+    // begins, and up(x) is where a stretch ending at x ends inside the window.
+    size_t i = dstLow;
+    const auto up = [&](size_t x) { return std::clamp(x, i, dstHigh); };
+    // 1. Below the shifted words: src alone (none above srcHigh).
+    const size_t shiftedLow = srcLow + ws;
+    for (const size_t end = up(std::min(shiftedLow, srcHigh)); i < end; ++i)
         d(i) = s(i);
-    if (srcLow + ws >= dstLow && srcLow + ws < bulkBegin) edge(srcLow + ws);
+    for (const size_t end = up(shiftedLow); i < end; ++i)
+        d(i) = 0;
+    // 2. The lowest shifted word, whose lower neighbour lies under src.
+    if (i == shiftedLow && i < dstHigh) edge(i++);
+    // 3. The bulk, where every word read lies inside src.
+    const size_t bulkEnd = up(srcHigh);
     if (bs == 0) {
-        for (size_t i = bulkBegin; i < bulkEnd; ++i)
+        for (; i < bulkEnd; ++i)
             d(i) = s(i) | s(i - ws);
     } else {
 #if defined(__wasm_simd128__)
-        shiftOrPairs(&d(bulkBegin), &src[bulkBegin - srcLow], &src[bulkBegin - ws - srcLow],
-                     bulkEnd - bulkBegin, bs);
+        if (i < bulkEnd)
+            shiftOrPairs(&d(i), &src[i - srcLow], &src[i - ws - srcLow], bulkEnd - i, bs);
+        i = bulkEnd;
 #else
-        for (size_t i = bulkBegin; i < bulkEnd; ++i)
+        for (; i < bulkEnd; ++i)
             d(i) = s(i) | (s(i - ws) << bs) | (s(i - ws - 1) >> (kWordBits - bs));
 #endif
     }
-    // Above src only the shifted words remain.
-    const size_t shiftedEnd = std::min(dstHigh, srcHigh + ws);
-    size_t i = bulkEnd;
+    // 4. Above src: the shifted words alone.
+    const size_t shiftedEnd = up(srcHigh + ws);
     if (bs == 0) {
         for (; i < shiftedEnd; ++i)
             d(i) = s(i - ws);
@@ -96,8 +99,10 @@ void shiftOrPairs(Word* __restrict dst, const Word* __restrict src, const Word* 
         for (; i < shiftedEnd; ++i)
             d(i) = (s(i - ws) << bs) | (s(i - ws - 1) >> (kWordBits - bs));
     }
+    // 5. The highest shifted word, and nothing above it.
+    if (i < dstHigh) edge(i++);
     for (; i < dstHigh; ++i)
-        edge(i);
+        d(i) = 0;
 }
 
 void shiftOrGeneric(Word* dst, size_t dstLow, size_t dstHigh, const Word* src, size_t srcLow,

@@ -42,6 +42,12 @@ TEST(ShiftOrWindow, MatchesTheBitByBitDefinition) {
         {"empty source", 0, 0, 0, 8, 3},
         {"destination inside the source", 0, 60, 20, 30, 77},
         {"long bulk", 1, 400, 3, 420, 1234},
+        {"shift beyond the source", 0, 10, 0, 40, 20 * 64 + 5},
+        {"whole words beyond the source", 0, 10, 0, 40, 20 * 64},
+        {"destination below the shifted words", 0, 30, 0, 10, 15 * 64 + 9},
+        {"destination within the shifted words above the source", 0, 10, 14, 30, 10 * 64 + 3},
+        {"destination past the shifted words", 0, 10, 50, 60, 300},
+        {"empty destination", 0, 10, 5, 5, 70},
     };
     std::mt19937_64 random(11);
     for (const Case& c : cases) {
