@@ -67,6 +67,66 @@ TEST(ShiftOrWindow, MatchesTheBitByBitDefinition) {
     }
 }
 
+// A sweep of positions through a crew, each window grown from the one before it, against the
+// same sweep on one thread: every word agrees, whatever the number of threads, the width (two
+// bands and more, chunks that do not divide it), the offsets and the shifts (within a word,
+// whole words, wider than a band).
+TEST(ShiftOrCrew, SweepsAsOneThreadDoes) {
+    struct Case {
+        const char* name;
+        unsigned threads;
+        size_t words;         // the widest window
+        uint64_t largest;     // the largest shift
+        size_t risePerStep;   // how far each window lies above the one it grows from
+    };
+    const size_t band = ShiftOrCrew::kWordsPerPart;
+    const Case cases[] = {
+        {"two threads, two bands", 2, 2 * band, 100000, 0},
+        {"three threads, chunks not dividing the width", 3, 3 * band + 4099, 1000000, 0},
+        {"four threads, room for two bands", 4, 2 * band + 77, 640, 0},
+        {"eight threads, shifts wider than a band", 8, 4 * band + 3, 64 * (band + 5), 0},
+        {"rising windows", 4, 3 * band + 1000, 50000, 700},
+        {"a window too narrow to share", 4, band + 1, 1000, 0},
+    };
+    constexpr int kPositions = 12;
+    for (const Case& c : cases) {
+        std::mt19937_64 random(c.words);
+        std::vector<uint64_t> shifts(kPositions);
+        for (uint64_t& shift : shifts)
+            shift = random() % (c.largest + 1);
+        shifts[1] = 64 * (shifts[1] / 64);
+        std::vector<Word> first(c.words);
+        for (Word& w : first)
+            w = random() & random() & random();
+        // Both sweeps take turns between two buffers, as the bitset store does; each window
+        // lies risePerStep words above the one it grows from.
+        const auto sweep = [&](auto grow) {
+            std::vector<Word> from = first, into(c.words);
+            size_t low = 0;
+            for (const uint64_t shift : shifts) {
+                const size_t dstLow = low + c.risePerStep;
+                grow(into.data(), dstLow, dstLow + c.words, from.data(), low, low + c.words,
+                     shift);
+                from.swap(into);
+                low = dstLow;
+            }
+            return from;
+        };
+        const std::vector<Word> alone = sweep([](Word* dst, size_t dstLow, size_t dstHigh,
+                                                 const Word* src, size_t srcLow, size_t srcHigh,
+                                                 uint64_t shift) {
+            shiftOrWindow(dst, dstLow, dstHigh, src, srcLow, srcHigh, shift);
+        });
+        ShiftOrCrew crew(c.threads);
+        const std::vector<Word> shared = sweep([&](Word* dst, size_t dstLow, size_t dstHigh,
+                                                   const Word* src, size_t srcLow,
+                                                   size_t srcHigh, uint64_t shift) {
+            crew.run(dst, dstLow, dstHigh, src, srcLow, srcHigh, shift);
+        });
+        EXPECT_TRUE(shared == alone) << c.name;
+    }
+}
+
 #if defined(__linux__) && !defined(RB_ADDRESS_SANITIZER)
 namespace {
 
