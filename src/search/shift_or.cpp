@@ -155,18 +155,21 @@ namespace {
 // microseconds, against the fraction of one that taking it costs.
 constexpr size_t kWordsPerChunk = size_t{1} << 13;
 
-// At most this many chunks in one window; wider windows have wider chunks.
-constexpr size_t kMaxChunks = size_t{1} << 16;
+// A band is cut into about this many chunks, where it is wide enough: enough for the others
+// to take over the end of a band whose thread was put aside, few enough that taking them
+// costs nothing measurable.
+constexpr size_t kChunksPerBand = 16;
 
-// A helper that finds no chunk waits on the processor this many times before it sleeps: the
-// next position's window comes within microseconds during a sweep, and waking from sleep takes
-// longer than that; between sweeps it sleeps.
-constexpr unsigned kSpinsBeforeSleep = 1u << 12;
+// A helper that finds no chunk waits on the processor this many times (some milliseconds)
+// before it sleeps: between two positions of a wide sweep the caller may spend as long on fresh
+// memory, and a helper woken from sleep on a busy machine comes late, its band grown by others.
+constexpr unsigned kSpinsBeforeSleep = 1u << 16;
 
 // The caller, waiting for the chunks still under way, gives its processor away after this many
-// waits: a helper that the system put aside in the middle of its chunk needs a processor to
-// finish it.
-constexpr unsigned kSpinsBeforeYield = 1u << 8;
+// waits (longer than a chunk takes): a helper that the system put aside in the middle of its
+// chunk needs a processor to finish it, but a caller that yields at once may lose its own for
+// as long.
+constexpr unsigned kSpinsBeforeYield = 1u << 14;
 
 constexpr uint64_t packChunks(uint32_t end, uint32_t next) {
     return (uint64_t{end} << 32) | next;
@@ -209,13 +212,16 @@ unsigned ShiftOrCrew::threadsFor(unsigned cap) {
 void ShiftOrCrew::run(Word* dst, size_t dstLow, size_t dstHigh, const Word* src, size_t srcLow,
                       size_t srcHigh, uint64_t shift) {
     const size_t words = dstHigh > dstLow ? dstHigh - dstLow : 0;
-    // One band per thread that has a part's worth of words, among those started.
-    const size_t bands = std::min(helpers_.size() + 1, words / kWordsPerPart);
+    // One band per thread that has a part's worth of words, among those started: at least
+    // kWordsPerPart, and wide enough beside the shift that it reads little of the band below.
+    const size_t shiftWords = static_cast<size_t>(shift / kWordBits) + 1;
+    const size_t part = std::max(kWordsPerPart, kShiftsPerPart * shiftWords);
+    const size_t bands = std::min(helpers_.size() + 1, words / part);
     if (bands < 2) {
         shiftOrWindow(dst, dstLow, dstHigh, src, srcLow, srcHigh, shift);
         return;
     }
-    const size_t chunkWords = std::max(kWordsPerChunk, (words + kMaxChunks - 1) / kMaxChunks);
+    const size_t chunkWords = std::max(kWordsPerChunk, words / (bands * kChunksPerBand));
     const size_t count = (words + chunkWords - 1) / chunkWords;
     // Every chunk of the last job is grown, so no helper reads job_ now.
     job_ = {dst, dstLow, dstHigh, src, srcLow, srcHigh, shift, chunkWords};
@@ -257,29 +263,32 @@ bool ShiftOrCrew::take(size_t band, bool last, uint32_t& chunk) {
 
 void ShiftOrCrew::growFrom(size_t home) {
     uint32_t chunk = 0;
-    bool grew = false;
+    uint32_t grown = 0;
     while (take(home, false, chunk)) {
         grow(chunk);
-        grew = true;
+        ++grown;
     }
     // A helper without a band of this window stays out of it: the words it would take are in
     // the caches of the others.
-    if (home != 0 && !grew) return;
+    if (home != 0 && grown == 0) return;
     // The others' chunks are taken from the back of their bands: the front is what their
     // owners reach first, with its words in their caches.
     for (size_t k = 1; k < bands_.size(); ++k) {
         const size_t band = (home + k) % bands_.size();
-        while (take(band, true, chunk))
+        while (take(band, true, chunk)) {
             grow(chunk);
+            ++grown;
+        }
     }
+    // Counted once, not per chunk: the count is the one line that every thread writes.
+    grown_.fetch_add(grown, std::memory_order_release);
 }
 
-void ShiftOrCrew::grow(uint32_t chunk) {
+void ShiftOrCrew::grow(uint32_t chunk) const {
     const size_t begin = job_.dstLow + chunk * job_.chunkWords;
     const size_t end = std::min(job_.dstHigh, begin + job_.chunkWords);
     shiftOrWindow(job_.dst + (begin - job_.dstLow), begin, end, job_.src, job_.srcLow, job_.srcHigh,
                   job_.shift);
-    grown_.fetch_add(1, std::memory_order_release);
 }
 
 void ShiftOrCrew::help(size_t index) {

@@ -33,11 +33,13 @@ const char* shiftOrKernelName();
 // grows which chunk.
 class ShiftOrCrew {
   public:
-    // A window is shared out only in bands of at least this many words each: below, a thread
-    // spends more time meeting the others than growing its words, and the amounts of up to a
-    // million that a band reads from the one below it (written in another core's cache) are
-    // much of its words.
+    // A window is shared out only in bands of at least this many words each (1 MB, a core's
+    // own cache on the machines measured): below, the threads spend more time meeting, and
+    // waiting for those the system put aside, than they save.
     static constexpr size_t kWordsPerPart = size_t{1} << 17;
+    // ... and of at least this many times the shift: a band reads the shift's width of words
+    // from the band below it, written in another core's cache.
+    static constexpr size_t kShiftsPerPart = 8;
 
     // Starts threads - 1 helpers (none for 1); fewer where the system starts no more.
     explicit ShiftOrCrew(unsigned threads);
@@ -77,10 +79,11 @@ class ShiftOrCrew {
     // Takes a chunk of band `band` of the current job into `chunk`, its last when `last`, else
     // its next; false when none is left.
     bool take(size_t band, bool last, uint32_t& chunk);
-    // Grows the chunks of band `home` in order, then those left in the other bands.
+    // Grows the chunks of band `home` in order, then those left in the other bands, and counts
+    // them grown.
     void growFrom(size_t home);
-    // Grows chunk `chunk` of the current job and counts it done.
-    void grow(uint32_t chunk);
+    // Grows chunk `chunk` of the current job.
+    void grow(uint32_t chunk) const;
     // The loop of helper `index`: waits for a job, grows chunks of it, sleeps when none come.
     void help(size_t index);
     // Puts the helper to sleep until a job after job `seen`, unless one came meanwhile.

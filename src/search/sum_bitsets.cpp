@@ -25,9 +25,9 @@ constexpr double kWordsForSumLists = double{1 << 24};
 // below, one thread does the sweep.
 constexpr size_t kWordsForThreads = 2 * ShiftOrCrew::kWordsPerPart;
 
-// The sweep takes at most this many threads (fewer where the machine has fewer cores). The
-// threads meet once per candidate, so each one that the system puts aside stalls the others:
-// more of them gain little on a machine that also does other work.
+// The sweep takes at most this many threads (fewer where the machine has fewer cores). Even
+// the widest sweeps are bound by the memory's speed, which a few cores take up: more of them
+// gain little on a machine that also does other work.
 constexpr unsigned kMaxSweepThreads = 4;
 
 // Words that one calculation's bitsets leave for the next on the same thread, up to this many

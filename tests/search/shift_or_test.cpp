@@ -82,11 +82,12 @@ TEST(ShiftOrCrew, SweepsAsOneThreadDoes) {
     const size_t band = ShiftOrCrew::kWordsPerPart;
     const Case cases[] = {
         {"two threads, two bands", 2, 2 * band, 100000, 0},
-        {"three threads, chunks not dividing the width", 3, 3 * band + 4099, 1000000, 0},
+        {"three threads, chunks not dividing the width", 3, 3 * band + 4099, 400000, 0},
         {"four threads, room for two bands", 4, 2 * band + 77, 640, 0},
-        {"eight threads, shifts wider than a band", 8, 4 * band + 3, 64 * (band + 5), 0},
+        {"eight threads, shifts of an eighth of a band", 8, 4 * band + 3, 8 * band, 0},
         {"rising windows", 4, 3 * band + 1000, 50000, 700},
         {"a window too narrow to share", 4, band + 1, 1000, 0},
+        {"shifts too wide to share", 4, 4 * band, 64 * band, 0},
     };
     constexpr int kPositions = 12;
     for (const Case& c : cases) {
@@ -143,7 +144,7 @@ size_t addressSpaceInUse() {
 // In a child whose address space has no room for another thread's stack: a crew of four sweeps
 // a wide window with the helpers it could start (none), and the words are those of one thread.
 void sweepWithoutRoomForThreads() {
-    const size_t words = size_t{1} << 17;
+    const size_t words = 4 * ShiftOrCrew::kWordsPerPart;
     std::vector<Word> src(words), alone(words + 16, 0), crewed(words + 16, 0);
     std::mt19937_64 random(5);
     for (Word& w : src)
