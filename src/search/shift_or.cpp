@@ -45,6 +45,7 @@ void shiftOrPairs(Word* __restrict dst, const Word* __restrict src, const Word* 
 [[gnu::always_inline]] inline void shiftOrBody(Word* __restrict dst, size_t dstLow, size_t dstHigh,
                                                const Word* __restrict src, size_t srcLow,
                                                size_t srcHigh, uint64_t shift) {
+    if (dstHigh <= dstLow) return;
     const size_t ws = static_cast<size_t>(shift / kWordBits);
     const unsigned bs = static_cast<unsigned>(shift % kWordBits);
     // src(x) with the bounds checked, for the few words at the edges.
@@ -62,33 +63,35 @@ void shiftOrPairs(Word* __restrict dst, const Word* __restrict src, const Word* 
     // Indexed by bitset word: d(i) is dst[i - dstLow], s(i) is src[i - srcLow].
     const auto d = [&](size_t i) -> Word& { return dst[i - dstLow]; };
     const auto s = [&](size_t i) -> Word { return src[i - srcLow]; };
-    // Where every word read lies inside src: the bulk.
-    const size_t bulkBegin = std::max(dstLow, srcLow + ws + 1);
-    const size_t bulkEnd = std::min(dstHigh, srcHigh);
-    if (bulkBegin >= bulkEnd) {
-        for (size_t i = dstLow; i < dstHigh; ++i)
-            edge(i);
-        return;
-    }
-    // Below the bulk the shifted words lie under src, but for the one word at srcLow + ws.
-    for (size_t i = dstLow; i < bulkBegin; ++i)
+    // The window runs through five stretches, some of them empty; `i` is where the next
+    // begins, and up(x) is where a stretch ending at x ends inside the window.
+    size_t i = dstLow;
+    const auto up = [&](size_t x) { return std::clamp(x, i, dstHigh); };
+    // 1. Below the shifted words: src alone (none above srcHigh).
+    const size_t shiftedLow = srcLow + ws;
+    for (const size_t end = up(std::min(shiftedLow, srcHigh)); i < end; ++i)
         d(i) = s(i);
-    if (srcLow + ws >= dstLow && srcLow + ws < bulkBegin) edge(srcLow + ws);
+    for (const size_t end = up(shiftedLow); i < end; ++i)
+        d(i) = 0;
+    // 2. The lowest shifted word, whose lower neighbour lies under src.
+    if (i == shiftedLow && i < dstHigh) edge(i++);
+    // 3. The bulk, where every word read lies inside src.
+    const size_t bulkEnd = up(srcHigh);
     if (bs == 0) {
-        for (size_t i = bulkBegin; i < bulkEnd; ++i)
+        for (; i < bulkEnd; ++i)
             d(i) = s(i) | s(i - ws);
     } else {
 #if defined(__wasm_simd128__)
-        shiftOrPairs(&d(bulkBegin), &src[bulkBegin - srcLow], &src[bulkBegin - ws - srcLow],
-                     bulkEnd - bulkBegin, bs);
+        if (i < bulkEnd)
+            shiftOrPairs(&d(i), &src[i - srcLow], &src[i - ws - srcLow], bulkEnd - i, bs);
+        i = bulkEnd;
 #else
-        for (size_t i = bulkBegin; i < bulkEnd; ++i)
+        for (; i < bulkEnd; ++i)
             d(i) = s(i) | (s(i - ws) << bs) | (s(i - ws - 1) >> (kWordBits - bs));
 #endif
     }
-    // Above src only the shifted words remain.
-    const size_t shiftedEnd = std::min(dstHigh, srcHigh + ws);
-    size_t i = bulkEnd;
+    // 4. Above src: the shifted words alone.
+    const size_t shiftedEnd = up(srcHigh + ws);
     if (bs == 0) {
         for (; i < shiftedEnd; ++i)
             d(i) = s(i - ws);
@@ -96,8 +99,10 @@ void shiftOrPairs(Word* __restrict dst, const Word* __restrict src, const Word* 
         for (; i < shiftedEnd; ++i)
             d(i) = (s(i - ws) << bs) | (s(i - ws - 1) >> (kWordBits - bs));
     }
+    // 5. The highest shifted word, and nothing above it.
+    if (i < dstHigh) edge(i++);
     for (; i < dstHigh; ++i)
-        edge(i);
+        d(i) = 0;
 }
 
 void shiftOrGeneric(Word* dst, size_t dstLow, size_t dstHigh, const Word* src, size_t srcLow,
@@ -146,17 +151,33 @@ const char* shiftOrKernelName() {
 
 namespace {
 
-// A window is shared out only in runs of at least this many words: below, waking the helpers
-// costs more than the words.
-constexpr size_t kWordsPerPart = size_t{1} << 14;
+// A band's window is cut into chunks of at least this many words: a chunk takes a few
+// microseconds, against the fraction of one that taking it costs.
+constexpr size_t kWordsPerChunk = size_t{1} << 13;
 
-// Waits a moment on the processor; after some tens of microseconds, gives it away. Yielding
-// at once would hand the core to another program just before the others finish their parts.
-void pause(unsigned& spins) {
-    if (++spins > (1u << 14)) {
-        std::this_thread::yield();
-        return;
-    }
+// A band is cut into about this many chunks, where it is wide enough: enough for the others
+// to take over the end of a band whose thread was put aside, few enough that taking them
+// costs nothing measurable.
+constexpr size_t kChunksPerBand = 16;
+
+// A helper that finds no chunk waits on the processor this many times (some milliseconds)
+// before it sleeps: between two positions of a wide sweep the caller may spend as long on fresh
+// memory, and a helper woken from sleep on a busy machine comes late, its band grown by others.
+constexpr unsigned kSpinsBeforeSleep = 1u << 16;
+
+// The caller, waiting for the chunks still under way, gives its processor away after this many
+// waits (longer than a chunk takes): a helper that the system put aside in the middle of its
+// chunk needs a processor to finish it, but a caller that yields at once may lose its own for
+// as long.
+constexpr unsigned kSpinsBeforeYield = 1u << 14;
+
+constexpr uint64_t packChunks(uint32_t end, uint32_t next) {
+    return (uint64_t{end} << 32) | next;
+}
+constexpr uint32_t chunkEnd(uint64_t chunks) { return static_cast<uint32_t>(chunks >> 32); }
+constexpr uint32_t nextChunk(uint64_t chunks) { return static_cast<uint32_t>(chunks); }
+
+void waitAMoment() {
 #if defined(__x86_64__) && defined(__GNUC__)
     __builtin_ia32_pause();
 #endif
@@ -164,22 +185,22 @@ void pause(unsigned& spins) {
 
 }  // namespace
 
-ShiftOrCrew::ShiftOrCrew(unsigned threads) {
-    helpers_.reserve(threads > 0 ? threads - 1 : 0);
+ShiftOrCrew::ShiftOrCrew(unsigned threads) : bands_(std::max(threads, 1u)) {
+    helpers_.reserve(bands_.size() - 1);
     // Where the system starts no more threads (out of memory for their stacks, or of
     // processes), the crew sweeps with the helpers it has: the words come out the same, and a
     // thread left unjoined would end the program.
     try {
-        for (unsigned index = 1; index < threads; ++index)
+        for (size_t index = 1; index < bands_.size(); ++index)
             helpers_.emplace_back([this, index] { help(index); });
     } catch (const std::system_error&) {
     }
 }
 
 ShiftOrCrew::~ShiftOrCrew() {
-    stop_.store(true, std::memory_order_release);
-    generation_.fetch_add(1, std::memory_order_release);
-    generation_.notify_all();
+    stop_.store(true);
+    jobs_.fetch_add(1);
+    jobs_.notify_all();
     for (std::thread& helper : helpers_)
         helper.join();
 }
@@ -191,48 +212,107 @@ unsigned ShiftOrCrew::threadsFor(unsigned cap) {
 void ShiftOrCrew::run(Word* dst, size_t dstLow, size_t dstHigh, const Word* src, size_t srcLow,
                       size_t srcHigh, uint64_t shift) {
     const size_t words = dstHigh > dstLow ? dstHigh - dstLow : 0;
-    const unsigned parts = static_cast<unsigned>(
-        std::min<size_t>(helpers_.size() + 1, std::max<size_t>(words / kWordsPerPart, 1)));
-    if (parts == 1) {
+    // One band per thread that has a part's worth of words, among those started: at least
+    // kWordsPerPart, and wide enough beside the shift that it reads little of the band below.
+    const size_t shiftWords = static_cast<size_t>(shift / kWordBits) + 1;
+    const size_t part = std::max(kWordsPerPart, kShiftsPerPart * shiftWords);
+    const size_t bands = std::min(helpers_.size() + 1, words / part);
+    if (bands < 2) {
         shiftOrWindow(dst, dstLow, dstHigh, src, srcLow, srcHigh, shift);
         return;
     }
-    job_ = {dst, dstLow, dstHigh, src, srcLow, srcHigh, shift, parts};
-    done_.store(0, std::memory_order_relaxed);
-    generation_.fetch_add(1, std::memory_order_release);
-    generation_.notify_all();
-    runPart(0);
+    const size_t chunkWords = std::max(kWordsPerChunk, words / (bands * kChunksPerBand));
+    const size_t count = (words + chunkWords - 1) / chunkWords;
+    // Every chunk of the last job is grown, so no helper reads job_ now.
+    job_ = {dst, dstLow, dstHigh, src, srcLow, srcHigh, shift, chunkWords};
+    grown_.store(0, std::memory_order_relaxed);
+    for (size_t t = 0; t < bands_.size(); ++t) {
+        const size_t begin = t < bands ? count * t / bands : 0;
+        const size_t end = t < bands ? count * (t + 1) / bands : 0;
+        bands_[t].chunks.store(
+            packChunks(static_cast<uint32_t>(end), static_cast<uint32_t>(begin)));
+    }
+    jobs_.fetch_add(1);
+    // Sleeping helpers are woken only when there are any: the call to the system costs more
+    // than a chunk.
+    if (sleepers_.load() != 0) jobs_.notify_all();
+    growFrom(0);
     unsigned spins = 0;
-    while (done_.load(std::memory_order_acquire) != helpers_.size())
-        pause(spins);
+    while (grown_.load(std::memory_order_acquire) != count) {
+        if (++spins > kSpinsBeforeYield) {
+            std::this_thread::yield();
+        } else {
+            waitAMoment();
+        }
+    }
 }
 
-void ShiftOrCrew::runPart(unsigned index) const {
-    if (index >= job_.parts) return;
-    const size_t words = job_.dstHigh - job_.dstLow;
-    const size_t begin = job_.dstLow + words * index / job_.parts;
-    const size_t end = job_.dstLow + words * (index + 1) / job_.parts;
+bool ShiftOrCrew::take(size_t band, bool last, uint32_t& chunk) {
+    std::atomic<uint64_t>& chunks = bands_[band].chunks;
+    uint64_t seen = chunks.load(std::memory_order_acquire);
+    while (nextChunk(seen) < chunkEnd(seen)) {
+        const uint64_t taken = last ? seen - (uint64_t{1} << 32) : seen + 1;
+        if (chunks.compare_exchange_weak(seen, taken, std::memory_order_acq_rel,
+                                         std::memory_order_acquire)) {
+            chunk = last ? chunkEnd(seen) - 1 : nextChunk(seen);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ShiftOrCrew::growFrom(size_t home) {
+    uint32_t chunk = 0;
+    uint32_t grown = 0;
+    while (take(home, false, chunk)) {
+        grow(chunk);
+        ++grown;
+    }
+    // A helper without a band of this window stays out of it: the words it would take are in
+    // the caches of the others.
+    if (home != 0 && grown == 0) return;
+    // The others' chunks are taken from the back of their bands: the front is what their
+    // owners reach first, with its words in their caches.
+    for (size_t k = 1; k < bands_.size(); ++k) {
+        const size_t band = (home + k) % bands_.size();
+        while (take(band, true, chunk)) {
+            grow(chunk);
+            ++grown;
+        }
+    }
+    // Counted once, not per chunk: the count is the one line that every thread writes.
+    grown_.fetch_add(grown, std::memory_order_release);
+}
+
+void ShiftOrCrew::grow(uint32_t chunk) const {
+    const size_t begin = job_.dstLow + chunk * job_.chunkWords;
+    const size_t end = std::min(job_.dstHigh, begin + job_.chunkWords);
     shiftOrWindow(job_.dst + (begin - job_.dstLow), begin, end, job_.src, job_.srcLow, job_.srcHigh,
                   job_.shift);
 }
 
-void ShiftOrCrew::help(unsigned index) {
-    uint64_t seen = 0;
-    for (;;) {
-        unsigned spins = 0;
-        uint64_t now;
-        while ((now = generation_.load(std::memory_order_acquire)) == seen) {
-            // A helper that has waited long (the search is between sweeps) sleeps until the
-            // next job.
-            if (spins > (1u << 16)) {
-                generation_.wait(seen, std::memory_order_acquire);
-            } else {
-                pause(spins);
-            }
+void ShiftOrCrew::help(size_t index) {
+    uint32_t seen = 0;
+    unsigned spins = 0;
+    while (!stop_.load(std::memory_order_relaxed)) {
+        const uint32_t now = jobs_.load(std::memory_order_acquire);
+        if (now != seen) {
+            seen = now;
+            growFrom(index);
+            spins = 0;
+        } else if (++spins > kSpinsBeforeSleep) {
+            sleepUntilJob(seen);
+            spins = 0;
+        } else {
+            waitAMoment();
         }
-        seen = now;
-        if (stop_.load(std::memory_order_acquire)) return;
-        runPart(index);
-        done_.fetch_add(1, std::memory_order_release);
     }
+}
+
+void ShiftOrCrew::sleepUntilJob(uint32_t seen) {
+    // The caller reads sleepers_ after it counts a job, and the helper reads the count after it
+    // counts itself a sleeper: one of the two sees the other, so no job goes unnoticed.
+    sleepers_.fetch_add(1);
+    if (jobs_.load() == seen && !stop_.load()) jobs_.wait(seen);
+    sleepers_.fetch_sub(1);
 }

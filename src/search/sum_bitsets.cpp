@@ -21,12 +21,13 @@ constexpr size_t kSmallBytes = size_t{1} << 20;
 // Sweeps of this many words and more try the sorted lists of sum_lists.h first.
 constexpr double kWordsForSumLists = double{1 << 24};
 
-// Threads start to pay from windows of this many words; below, one thread does the sweep.
-constexpr size_t kWordsForThreads = size_t{1} << 16;
+// Threads start to pay from windows of this many words, where two of them have a band each;
+// below, one thread does the sweep.
+constexpr size_t kWordsForThreads = 2 * ShiftOrCrew::kWordsPerPart;
 
-// The sweep takes at most this many threads (fewer where the machine has fewer cores). The
-// threads meet once per candidate, so each one that the system puts aside stalls the others:
-// more of them gain little on a machine that also does other work.
+// The sweep takes at most this many threads (fewer where the machine has fewer cores). Even
+// the widest sweeps are bound by the memory's speed, which a few cores take up: more of them
+// gain little on a machine that also does other work.
 constexpr unsigned kMaxSweepThreads = 4;
 
 // Words that one calculation's bitsets leave for the next on the same thread, up to this many

@@ -404,6 +404,8 @@ TEST(FastSearch, ThreadsDoNotChangeThePass) {
         {"Add, goal just under half", 400, 48000, SearchMethod::Add, false},
         {"del, even amounts and an odd goal", 400, 48000, SearchMethod::Del, true},
         {"Add, even amounts and an odd goal", 300, 60000, SearchMethod::Add, true},
+        // Windows of some 400,000 words: wide enough for three bands.
+        {"Add, windows shared out", 200, 600000, SearchMethod::Add, false},
     };
     std::mt19937 random(8);
     for (const Case& c : cases) {
