@@ -382,9 +382,9 @@ class BitsetSums : public RestSums {
         std::unique_ptr<CarriedSums> old = std::move(state.sums);
         if (!old || !state.enabled) return top_;
         shift_ = old->n - s_.n;
+        const int32_t shared = sharedFrom(*old);
         int32_t bottom = top_;
-        for (int32_t j = top_ - 1; j >= w_.first && j + shift_ >= 1; --j) {
-            if (s_.a[j] != old->a[j + shift_]) break;
+        for (int32_t j = top_ - 1; j >= std::max(shared, w_.first); --j) {
             if (!covers(*old, j + shift_, w_, j)) continue;
             Kept& from = old->kept[j + shift_];
             Kept& into = kept_[j];
@@ -399,6 +399,15 @@ class BitsetSums : public RestSums {
         carried_ = std::move(old);
         state.lastCarried = top_ - bottom;
         return bottom;
+    }
+
+    // Returns the lowest position j from which a[j..n] are the amounts from j + shift on of the
+    // calculation before, and so R_j its R_{j + shift}; n + 1 when the last amounts differ.
+    int32_t sharedFrom(const CarriedSums& old) const {
+        int32_t j = s_.n + 1;
+        while (j - 1 >= 1 && j - 1 + shift_ >= 1 && s_.a[j - 1] == old.a[j - 1 + shift_])
+            --j;
+        return j;
     }
 
     // Lowers the top of each window to what the checkpoints carried from `bottom` on hold
