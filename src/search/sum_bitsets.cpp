@@ -208,7 +208,7 @@ struct CarriedSums {
 struct CarryState {
     std::unique_ptr<CarriedSums> sums;
     bool enabled = true;
-    int32_t lastCarried = 0;  // positions the last sweep took from the sums carried
+    int64_t carriedPositions = 0;  // positions the sweeps took from the sums carried, in all
 };
 
 CarryState& carryState() {
@@ -329,7 +329,10 @@ class BitsetSums : public RestSums {
         rebuild(j, low, high);
     }
 
-    bool contains(int32_t j, int64_t x) override { return view(j).bit(x); }
+    bool contains(int32_t j, int64_t x) override {
+        if (sweeping_ && j == currentIndex_) return sweptView(j, x, x).bit(x);
+        return view(j).bit(x);
+    }
 
   private:
     // Keeps R_top, where the sweep starts, and returns it.
@@ -378,7 +381,6 @@ class BitsetSums : public RestSums {
     // position taken (top when none). Keeps the answers of its sweep for visitCarried.
     int32_t adoptCarried() {
         CarryState& state = carryState();
-        state.lastCarried = 0;
         std::unique_ptr<CarriedSums> old = std::move(state.sums);
         if (!old || !state.enabled) return top_;
         shift_ = old->n - s_.n;
@@ -397,7 +399,7 @@ class BitsetSums : public RestSums {
         old->kept.clear();
         if (bottom < top_) holdExactOnly(*old, bottom);
         carried_ = std::move(old);
-        state.lastCarried = top_ - bottom;
+        state.carriedPositions += top_ - bottom;
         return bottom;
     }
 
@@ -707,8 +709,8 @@ void setSumsCarried(bool carried) {
     if (!carried) state.sums.reset();
 }
 
-int32_t carriedPositions() {
-    return carryState().lastCarried;
+int64_t carriedPositionCount() {
+    return carryState().carriedPositions;
 }
 
 size_t carriedSumBytes() {

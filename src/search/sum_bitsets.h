@@ -89,9 +89,9 @@ std::unique_ptr<RestSums> makeBitsetSumsBelow(const StoreAmounts& s, Windows w, 
 // sweep starts below them. Turning it off also lets go of what is kept.
 void setSumsCarried(bool carried);
 
-// Returns how many positions the last sweep of bitsets on this thread took from the calculation
-// before, without sweeping them.
-int32_t carriedPositions();
+// Returns how many positions the sweeps of bitsets on this thread have taken from the calculation
+// before each, without sweeping them, in all.
+int64_t carriedPositionCount();
 
 // Returns the bytes that the sums carried on this thread hold. The next sweep takes them over or
 // gives them up before it takes fresh memory, so a budget counts them as free.
