@@ -677,6 +677,7 @@ StorePlan cheapestPlan(const StoreAmounts& s, const Windows& w, size_t budgetByt
 
 Windows widenedForCarry(const StoreAmounts& s, const Windows& w, int32_t spacing,
                         size_t spareBytes) {
+    if (!carryState().enabled || !roomToCarry()) return w;
     Windows wide = w;
     for (int32_t j = w.first; j <= w.n; ++j) {
         if (w.low[j] > w.high[j]) continue;

@@ -64,7 +64,8 @@ StorePlan cheapestPlan(const StoreAmounts& s, const Windows& w, size_t budgetByt
                        bool othersAllowed = true);
 
 // Returns w with each window's top raised by a sixteenth of its width, up to the sum of the
-// amounts there, where bitsets with that spacing over it take at most spareBytes more; else w.
+// amounts there, where bitsets with that spacing over it take at most spareBytes more and sums
+// are carried at all; else w.
 // The top follows the calculation's first pass, which moves from one calculation to the next:
 // the next one's windows then lie within these more often, and its sweep can start below the
 // bitsets carried (see setSumsCarried).
