@@ -47,7 +47,6 @@ constexpr uint64_t kRoomToCarry = uint64_t{1} << 36;
 // of each calculation, which moves up and down by a few hundredths from one to the next.
 constexpr int64_t kCarryMarginDivisor = 16;
 
-
 // Blocks of words given back on this thread and not yet taken again.
 struct SpareWords {
     std::vector<std::pair<std::unique_ptr<Word[]>, size_t>> blocks;  // the words and their count
