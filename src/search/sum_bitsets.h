@@ -1,8 +1,10 @@
 // The bitset store of subset sums and its cost model. R_j, the subset sums of a[j..n], is held
 // as a bitset over a window: only the bits a walk can ask for. To stay within a memory budget,
 // every spacing-th bitset is kept as a checkpoint and the ones between are rebuilt when the walk
-// comes to them; a wide window is grown by several threads. The cost model weighs memory against
-// rebuilding and chooses between these bitsets and the sorted sums of sum_sets.h.
+// comes to them; a wide window is grown by several threads. The checkpoints of one calculation
+// are carried to the next on the same thread, whose sweep starts below the amounts the two share
+// at the end. The cost model weighs memory against rebuilding and chooses between these bitsets
+// and the sorted sums of sum_sets.h.
 #pragma once
 
 #include <cstddef>
