@@ -1,5 +1,7 @@
 #include "search/memory_budget.h"
 
+#include "search/sum_bitsets.h"
+
 size_t searchMemoryBudget(size_t freeBytes, size_t freeAddressBytes) {
     const size_t share = std::clamp(freeBytes / 2, kMinSearchBudget, kMaxSearchBudget);
     const size_t mappable =
@@ -8,5 +10,7 @@ size_t searchMemoryBudget(size_t freeBytes, size_t freeAddressBytes) {
 }
 
 size_t searchMemoryBudget() {
-    return searchMemoryBudget(freePhysicalMemory(), freeAddressSpace());
+    // Sums carried from the calculation before are taken over or given up by the next sweep;
+    // they are carried only where the address space has room to spare.
+    return searchMemoryBudget(freePhysicalMemory() + carriedSumBytes(), freeAddressSpace());
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "search/memory_budget.h"
 #include "search/sum_lists.h"
 #include "search/sum_sets.h"
 
@@ -34,6 +35,18 @@ constexpr unsigned kMaxSweepThreads = 4;
 // bytes: fresh memory costs a page fault on its first touch, and the calculations of one
 // bundling ask for windows of much the same widths.
 constexpr size_t kKeptWordBytes = size_t{64} << 20;
+
+// The checkpoints that one calculation's bitsets leave for the next on the same thread take at
+// most this many bytes (those of the highest positions, which the next one shares, first).
+constexpr size_t kCarriedBytes = size_t{256} << 20;
+
+// Sums are carried between calculations only while the address space left is at least this
+// (64 GiB), and never where size_t has 32 bits.
+constexpr uint64_t kRoomToCarry = uint64_t{1} << 36;
+
+// Windows are widened at their top by this part of their width: the top follows the first pass
+// of each calculation, which moves up and down by a few hundredths from one to the next.
+constexpr int64_t kCarryMarginDivisor = 16;
 
 // Blocks of words given back on this thread and not yet taken again.
 struct SpareWords {
@@ -156,6 +169,70 @@ int64_t previousSetBit(const BitsetView& set, int64_t from, int64_t downTo) {
     return -1;
 }
 
+// ---- What one calculation leaves to the next ----
+
+// A checkpoint: words [low, high) of R_j, word i at words[offset + i - low].
+struct Kept {
+    WordBlock words;
+    size_t offset = 0;
+    size_t low = 0;
+    size_t high = 0;
+
+    BitsetView view() const { return {words.get() + offset, low, high}; }
+};
+
+// What the sweep found of R_j for the question asked while visiting j - 1: the least sum from
+// `from` on (or the greatest down from it), exact as far as `reach`.
+struct SweepAnswer {
+    enum class Kind : uint8_t { None, Least, Greatest };
+    Kind kind = Kind::None;
+    int64_t from = 0;
+    int64_t found = -1;  // -1: no sum between from and reach
+    int64_t reach = 0;   // least: the highest value the answer holds for; greatest: the lowest
+};
+
+// The bitsets of one calculation, kept for the next on the same thread. After a bundle the rest
+// is the list less a few of its smallest amounts and one more: the sums of the amounts above the
+// highest one taken are those of the calculation before, and so are the sweep's questions about
+// them, so the next sweep starts below them.
+struct CarriedSums {
+    int32_t n = 0;
+    std::vector<int64_t> a;            // entries 1 to n: the amounts swept
+    std::vector<int64_t> suffix;       // entry j: a[j] + ... + a[n]
+    Windows w;                         // the windows the checkpoints were swept over
+    std::vector<Kept> kept;            // entry j: R_j when it was a checkpoint
+    std::vector<SweepAnswer> answers;  // entry j: what the sweep found of R_j
+};
+
+// The carried sums of this thread, and whether sweeps carry them at all.
+struct CarryState {
+    std::unique_ptr<CarriedSums> sums;
+    bool enabled = true;
+    int64_t carriedPositions = 0;  // positions the sweeps took from the sums carried, in all
+};
+
+CarryState& carryState() {
+    // The carried words go back to the spare blocks when the thread ends, so those must be made
+    // first and thereby outlive them.
+    spareWords();
+    thread_local CarryState state;
+    return state;
+}
+
+// Returns whether the address space has room to carry sums between calculations: under a limit
+// (ulimit -v, a wasm heap) what they hold would be taken from the next calculation's budget.
+bool roomToCarry() {
+    return sizeof(size_t) >= 8 && uint64_t{freeAddressSpace()} >= kRoomToCarry;
+}
+
+// Returns whether checkpoint oldJ of the calculation before answers for R_j over w's window:
+// every bit of it was exact there.
+bool covers(const CarriedSums& old, int32_t oldJ, const Windows& w, int32_t j) {
+    if (!old.kept[oldJ].words || w.low[j] > w.high[j]) return false;
+    return old.w.low[oldJ] <= old.w.high[oldJ] && old.w.low[oldJ] <= w.low[j] &&
+           w.highAsked(j) <= old.w.high[oldJ];
+}
+
 bool isCheckpoint(int32_t j, const Windows& w, int32_t spacing) {
     return (j - w.first) % spacing == 0 || j == w.n + 1;
 }
@@ -171,7 +248,10 @@ double sweepWords(const Windows& w) {
 // R_j as bitsets over their windows. The sweep builds them from R_{n+1} = {0} down to R_first;
 // every spacing-th is kept as a checkpoint (R_first among them), and the walk
 // rebuilds the ones between from the checkpoint above, each only over the bits that the walk
-// can still ask from where it stands: a cone that widens by one amount per position.
+// can still ask from where it stands: a cone that widens by one amount per position. Where the
+// amounts from some position on are those of the calculation before on this thread, its
+// checkpoints there serve again, and so do its answers to the sweep's questions: the sweep
+// starts at the lowest checkpoint carried.
 class BitsetSums : public RestSums {
   public:
     // Grows R_j for j below top from R_top, whose sums within its window are topSums (R_{n+1}:
@@ -186,19 +266,36 @@ class BitsetSums : public RestSums {
           topSums_(std::move(topSums)),
           kept_(s.n + 2) {}
 
+    BitsetSums(const BitsetSums&) = delete;
+    BitsetSums& operator=(const BitsetSums&) = delete;
+
+    ~BitsetSums() override {
+        try {
+            leaveForNext();
+        } catch (...) {
+            // No room to carry the sums: the next calculation sweeps them afresh.
+        }
+    }
+
     void sweep(const std::function<void(int32_t)>& visit) override {
         const BitsetView seed = keepTop();
-        BitsetView current = seed;
+        answers_.assign(s_.n + 2, {});
+        sweeping_ = true;
+        const int32_t bottom = adoptCarried();
+        for (int32_t j = top_ - 1; j >= bottom; --j)
+            visitCarried(j, visit);
+        carried_.reset();
+        BitsetView current = bottom == top_ ? seed : kept_[bottom].view();
         WordBlock scratch[2];
         size_t widest = 0;
-        for (int32_t j = w_.first; j < top_; ++j)
+        for (int32_t j = w_.first; j < bottom; ++j)
             widest = std::max(widest, w_.words(j));
         for (auto& buffer : scratch)
             buffer = WordBlock(widest);
         // Narrow windows stay on this thread; the crew shares out only the wide ones.
         ShiftOrCrew crew(widest >= kWordsForThreads ? ShiftOrCrew::threadsFor(threads_) : 1);
         int next = 0;
-        for (int32_t j = top_ - 1; j >= w_.first; --j) {
+        for (int32_t j = bottom - 1; j >= w_.first; --j) {
             current_ = current;
             currentIndex_ = j + 1;
             visit(j);
@@ -210,13 +307,16 @@ class BitsetSums : public RestSums {
             current = {into, low, high};
         }
         currentIndex_ = 0;
+        sweeping_ = false;
     }
 
     int64_t leastAtLeast(int32_t j, int64_t from, int64_t upTo) override {
+        if (sweeping_ && j == currentIndex_) return sweepLeast(j, from, upTo);
         return nextSetBit(view(j), from, upTo);
     }
 
     int64_t greatestAtMost(int32_t j, int64_t from, int64_t downTo) override {
+        if (sweeping_ && j == currentIndex_) return sweepGreatest(j, from, downTo);
         return previousSetBit(view(j), from, downTo);
     }
 
@@ -229,21 +329,18 @@ class BitsetSums : public RestSums {
         rebuild(j, low, high);
     }
 
-    bool contains(int32_t j, int64_t x) override { return view(j).bit(x); }
+    bool contains(int32_t j, int64_t x) override {
+        if (sweeping_ && j == currentIndex_) return sweptView(j, x, x).bit(x);
+        return view(j).bit(x);
+    }
 
   private:
-    struct Kept {
-        WordBlock words;
-        size_t low = 0;
-        size_t high = 0;
-    };
-
     // Keeps R_top, where the sweep starts, and returns it.
     BitsetView keepTop() {
         if (top_ == s_.n + 1) {
             Kept& last = keep(top_, 0, 1);
             last.words[0] = 1;
-            return {last.words.get(), 0, 1};
+            return last.view();
         }
         const size_t low = w_.wordLow(top_), high = w_.wordHigh(top_);
         Kept& kept = keep(top_, low, high);
@@ -253,26 +350,164 @@ class BitsetSums : public RestSums {
             if (word >= low && word < high)
                 kept.words[word - low] |= Word{1} << (sum % kWordBits);
         }
-        return {kept.words.get(), low, high};
+        return kept.view();
     }
 
     Kept& keep(int32_t j, size_t low, size_t high) {
         Kept& kept = kept_[j];
         kept.low = low;
         kept.high = high;
+        kept.offset = 0;
         kept.words = WordBlock(high - low);
         return kept;
     }
 
     BitsetView view(int32_t j) const {
         if (j == currentIndex_) return current_;
-        if (kept_[j].words) return {kept_[j].words.get(), kept_[j].low, kept_[j].high};
-        if (j >= blockFirst_ && j < blockTop_) {
-            const Slot& slot = slots_[j - blockFirst_];
-            return {arena_.get() + slot.offset, slot.low, slot.high};
-        }
-        return {};
+        if (kept_[j].words) return kept_[j].view();
+        return blockView(j);
     }
+
+    BitsetView blockView(int32_t j) const {
+        if (j < blockFirst_ || j >= blockTop_) return {};
+        const Slot& slot = slots_[j - blockFirst_];
+        return {arena_.get() + slot.offset, slot.low, slot.high};
+    }
+
+    // ---- The sums carried from the calculation before ----
+
+    // Takes over the checkpoints of the calculation before that hold R_j for the same amounts
+    // and cover j's window, below top, each cut to the words of j's window; returns the lowest
+    // position taken (top when none). Keeps the answers of its sweep for visitCarried.
+    int32_t adoptCarried() {
+        CarryState& state = carryState();
+        std::unique_ptr<CarriedSums> old = std::move(state.sums);
+        if (!old || !state.enabled) return top_;
+        shift_ = old->n - s_.n;
+        const int32_t shared = sharedFrom(*old);
+        int32_t bottom = top_;
+        for (int32_t j = top_ - 1; j >= std::max(shared, w_.first); --j) {
+            if (!covers(*old, j + shift_, w_, j)) continue;
+            Kept& from = old->kept[j + shift_];
+            Kept& into = kept_[j];
+            into.low = w_.wordLow(j);
+            into.high = std::min(w_.wordHigh(j), from.high);
+            into.offset = from.offset + (into.low - from.low);
+            into.words = std::move(from.words);
+            bottom = j;
+        }
+        old->kept.clear();
+        if (bottom < top_) holdExactOnly(*old, bottom);
+        carried_ = std::move(old);
+        state.carriedPositions += top_ - bottom;
+        return bottom;
+    }
+
+    // Returns the lowest position j from which a[j..n] are the amounts from j + shift on of the
+    // calculation before, and so R_j its R_{j + shift}; n + 1 when the last amounts differ.
+    int32_t sharedFrom(const CarriedSums& old) const {
+        int32_t j = s_.n + 1;
+        while (j - 1 >= 1 && j - 1 + shift_ >= 1 && s_.a[j - 1] == old.a[j - 1 + shift_])
+            --j;
+        return j;
+    }
+
+    // Lowers the top of each window to what the checkpoints carried from `bottom` on hold
+    // exactly, where the windows were widened beyond them: the sweep below grows from R_bottom,
+    // and the next calculation takes over only what is exact.
+    void holdExactOnly(const CarriedSums& old, int32_t bottom) {
+        for (int32_t j = bottom; j < top_; ++j)
+            w_.high[j] = std::min(w_.high[j], old.w.high[j + shift_]);
+        const int64_t exactTo = old.w.high[bottom + shift_];
+        if (exactTo >= s_.suffix[bottom]) return;
+        for (int32_t j = w_.first; j < bottom; ++j)
+            w_.high[j] = std::min(w_.high[j], exactTo);
+    }
+
+    // Visits j with R_{j + 1} read from a checkpoint carried or, where it is none, from the
+    // answers of the sweep before.
+    void visitCarried(int32_t j, const std::function<void(int32_t)>& visit) {
+        currentIndex_ = j + 1;
+        fromCarried_ = !kept_[j + 1].words;
+        current_ = fromCarried_ ? BitsetView{} : kept_[j + 1].view();
+        visit(j);
+        fromCarried_ = false;
+    }
+
+    // Returns the answer that the sweep before found for R_j to a question of this kind from
+    // `from`; null when it asked another.
+    const SweepAnswer* carriedAnswer(int32_t j, SweepAnswer::Kind kind, int64_t from) const {
+        if (!fromCarried_ || !carried_) return nullptr;
+        const int32_t oldJ = j + shift_;
+        if (oldJ < 1 || static_cast<size_t>(oldJ) >= carried_->answers.size()) return nullptr;
+        const SweepAnswer& known = carried_->answers[oldJ];
+        return known.kind == kind && known.from == from ? &known : nullptr;
+    }
+
+    // Returns R_j where the sweep may ask it: the bitset it holds, or the bits [low, high]
+    // rebuilt from the checkpoint above where it holds none.
+    BitsetView sweptView(int32_t j, int64_t low, int64_t high) {
+        if (!fromCarried_) return current_;
+        rebuild(j, std::max<int64_t>(low, 0), high);
+        return blockView(j);
+    }
+
+    // Answers leastAtLeast during the sweep, and notes what it found for the next calculation,
+    // searched a little beyond upTo: the next asks the same from, up to a bound of its own.
+    int64_t sweepLeast(int32_t j, int64_t from, int64_t upTo) {
+        const SweepAnswer* known = carriedAnswer(j, SweepAnswer::Kind::Least, from);
+        if (known && (known->found >= 0 || upTo <= known->reach)) {
+            answers_[j] = *known;
+            return known->found >= 0 && known->found <= upTo ? known->found : -1;
+        }
+        const int64_t reach = std::max(upTo, w_.high[j]);
+        const int64_t found = nextSetBit(sweptView(j, from, reach), from, reach);
+        // Above the window the bits are exact only past the sum of the amounts.
+        const int64_t exactTo = reach >= w_.high[j] && w_.high[j] == s_.suffix[j]
+                                    ? INT64_MAX
+                                    : std::min(reach, w_.high[j]);
+        if (from >= w_.low[j] && found <= exactTo)
+            answers_[j] = {SweepAnswer::Kind::Least, from, found, exactTo};
+        return found <= upTo ? found : -1;
+    }
+
+    // Answers greatestAtMost during the sweep, as sweepLeast does leastAtLeast.
+    int64_t sweepGreatest(int32_t j, int64_t from, int64_t downTo) {
+        const SweepAnswer* known = carriedAnswer(j, SweepAnswer::Kind::Greatest, from);
+        if (known && (known->found >= 0 || downTo >= known->reach)) {
+            answers_[j] = *known;
+            return known->found >= downTo ? known->found : -1;
+        }
+        const int64_t reach = std::min(downTo, w_.low[j]);
+        const int64_t found = previousSetBit(sweptView(j, reach, from), from, reach);
+        // Below the window the bits are exact only where it starts at 0.
+        const int64_t exactTo = w_.low[j] == 0 ? INT64_MIN : std::max(reach, w_.low[j]);
+        if (from <= w_.high[j] && (found < 0 || found >= exactTo))
+            answers_[j] = {SweepAnswer::Kind::Greatest, from, found, exactTo};
+        return found >= downTo ? found : -1;
+    }
+
+    // Leaves the checkpoints and the sweep's answers for the next calculation on this thread,
+    // those of the highest positions first, up to kCarriedBytes.
+    void leaveForNext() {
+        CarryState& state = carryState();
+        if (!state.enabled || answers_.empty() || !roomToCarry()) return;
+        auto carried = std::make_unique<CarriedSums>();
+        carried->n = s_.n;
+        carried->a = s_.a;
+        carried->suffix = s_.suffix;
+        size_t bytes = 0;
+        for (int32_t j = s_.n + 1; j >= 1; --j) {
+            bytes += kept_[j].words.count() * sizeof(Word);
+            if (bytes > kCarriedBytes) kept_[j].words = WordBlock();
+        }
+        carried->w = std::move(w_);
+        carried->kept = std::move(kept_);
+        carried->answers = std::move(answers_);
+        state.sums = std::move(carried);
+    }
+
+    // ---- The walk's rebuilding ----
 
     // Rebuilds R_j up to the checkpoint above it, R_i over the bits [low - (what a[j..i-1]
     // can take off), high].
@@ -281,7 +516,7 @@ class BitsetSums : public RestSums {
         while (!kept_[top].words)
             ++top;
         layOutBlock(j, top, low, high);
-        BitsetView above{kept_[top].words.get(), kept_[top].low, kept_[top].high};
+        BitsetView above = kept_[top].view();
         for (int32_t i = top - 1; i >= j; --i) {
             const Slot& slot = slots_[i - j];
             Word* into = arena_.get() + slot.offset;
@@ -330,6 +565,11 @@ class BitsetSums : public RestSums {
     std::vector<Kept> kept_;  // entry j: R_j when it is a checkpoint, and R_top
     BitsetView current_;      // during the sweep: R_currentIndex
     int32_t currentIndex_ = 0;
+    bool sweeping_ = false;
+    std::vector<SweepAnswer> answers_;      // entry j: what the sweep found of R_j
+    std::unique_ptr<CarriedSums> carried_;  // during the sweep: the calculation before's answers
+    int32_t shift_ = 0;         // R_j here is R_{j + shift} of the calculation before
+    bool fromCarried_ = false;  // R_currentIndex is read from the answers carried
     WordBlock arena_;                // the rebuilt block's words
     std::vector<Slot> slots_;        // entry i - blockFirst: where R_i lies in the arena
     std::vector<int64_t> blockLow_;  // entry i - blockFirst: the lowest bit R_i holds exactly
@@ -435,6 +675,20 @@ StorePlan cheapestPlan(const StoreAmounts& s, const Windows& w, size_t budgetByt
     return bitsets;
 }
 
+Windows widenedForCarry(const StoreAmounts& s, const Windows& w, int32_t spacing,
+                        size_t spareBytes) {
+    if (!carryState().enabled || !roomToCarry()) return w;
+    Windows wide = w;
+    for (int32_t j = w.first; j <= w.n; ++j) {
+        if (w.low[j] > w.high[j]) continue;
+        const int64_t width = w.high[j] - w.low[j];
+        wide.high[j] = std::min(s.suffix[j], w.high[j] + width / kCarryMarginDivisor);
+    }
+    wide.asked = w.asked.empty() ? w.high : w.asked;
+    const size_t more = bitsetCost(s, wide, spacing).bytes - bitsetCost(s, w, spacing).bytes;
+    return more <= spareBytes ? wide : w;
+}
+
 std::unique_ptr<RestSums> makeBitsetSums(const StoreAmounts& s, Windows w, int32_t spacing,
                                          unsigned threads) {
     return std::make_unique<BitsetSums>(s, std::move(w), spacing,
@@ -448,4 +702,23 @@ std::unique_ptr<RestSums> makeBitsetSumsBelow(const StoreAmounts& s, Windows w, 
     return std::make_unique<BitsetSums>(s, std::move(w), spacing,
                                         threads > 0 ? threads : kMaxSweepThreads, top,
                                         std::move(topSums));
+}
+
+void setSumsCarried(bool carried) {
+    CarryState& state = carryState();
+    state.enabled = carried;
+    if (!carried) state.sums.reset();
+}
+
+int64_t carriedPositionCount() {
+    return carryState().carriedPositions;
+}
+
+size_t carriedSumBytes() {
+    const CarriedSums* carried = carryState().sums.get();
+    if (!carried) return 0;
+    size_t bytes = 0;
+    for (const Kept& kept : carried->kept)
+        bytes += kept.words.count() * sizeof(Word);
+    return bytes;
 }

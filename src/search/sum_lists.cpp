@@ -348,9 +348,10 @@ std::unique_ptr<RestSums> makePayingSumLists(const StoreAmounts& s, const Window
     return std::make_unique<SumLists>(std::move(lists), s, w, w.first, nullptr);
 }
 
-std::unique_ptr<RestSums> makeSumListsAboveBitsets(const StoreAmounts& s, const Windows& w,
+std::unique_ptr<RestSums> makeSumListsAboveBitsets(const StoreAmounts& s, const Windows& asked,
                                                    const ListsAboveBitsetsPlan& plan,
                                                    int32_t& lowestListed) {
+    const Windows w = widenedForCarry(s, asked, plan.spacing, plan.lists.bytes / 2);
     Lists lists = listsWhilePaying(s, w, plan.lists);
     const int32_t top = lists.first;
     lowestListed = top;
