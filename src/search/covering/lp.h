@@ -2,7 +2,7 @@
 // bins as possible (max sum x_p) where each type is used at most as often as it occurs (sum_p
 // a_tp x_p <= count_t), over every way p of reaching the goal. Columns come from a bounded
 // knapsack over the sums up to the goal, or on goals too large for its table from a branch and
-// bound (see pricing_search.h), in column generation; every set of prices yields a bound
+// bound, in column generation (see column_pricing.h); every set of prices yields a bound
 // (Farley) whether or not the generation finishes. Where the types are too many for its dense
 // basis, the same program with prices that follow the values still gives a bound. Work is a
 // count of steps, never a time.
