@@ -113,6 +113,7 @@ struct Master {
     std::vector<double> inverse;
     std::vector<double> solution;
     int64_t steps = 0;
+    int64_t pivots = 0;
 
     Master(const Types& types, const Rows& rows)
         : m(rows.count), count(m, 0.0), inverse(m * m, 0.0) {
@@ -129,6 +130,7 @@ struct Master {
     void add(std::vector<double> column) { columns.push_back(std::move(column)); }
 
     int64_t stepCount() const { return steps; }
+    int64_t pivotCount() const { return pivots; }
 
     // Returns the prices of the rows: what one more item of each is worth to the objective.
     std::vector<double> prices() const {
@@ -168,6 +170,7 @@ struct Master {
         steps += static_cast<int64_t>(2 * m * m);
         if (leave == m) return false;
         pivot(leave, direction, ratio);
+        ++pivots;
         basis[leave] = variable;
         return true;
     }
@@ -247,6 +250,7 @@ struct SparseMaster {
     std::vector<double> prices() const { return simplex.prices(); }
     std::vector<double> levels() const { return simplex.levels(); }
     int64_t stepCount() const { return simplex.steps(); }
+    int64_t pivotCount() const { return simplex.pivots(); }
 };
 
 // Returns the bound that the prices give (Farley): with every bin costing at least cheapest,
@@ -371,6 +375,7 @@ LinearProgram solveOverRows(const Types& types, int64_t goal, const Rows& rows,
     lp.level = master.levels();
     lp.prices = std::move(center);
     lp.steps = steps + master.stepCount();
+    lp.pivots = master.pivotCount();
     return lp;
 }
 

@@ -57,6 +57,7 @@ struct LinearProgram {
     std::vector<double> prices;  // per type, of the least bound met by an exact pricing, the
                                  // cheapest bin costing 1; empty if none
     int64_t steps = 0;                             // the steps it spent
+    int64_t pivots = 0;                            // the simplex's pivots among them
 };
 
 // Returns the bound of the configuration program over the types (largest first) for the goal,

@@ -52,6 +52,9 @@ class SparseSimplex {
     // Returns the steps spent so far: nonzeros touched by the solves, the pricing and the rebuilds.
     int64_t steps() const { return steps_; }
 
+    // Returns the pivots taken so far.
+    int64_t pivots() const { return pivots_; }
+
   private:
     // One elementary factor of the inverse: the pivot's row and value, and the rest of the
     // transformed entering column.
@@ -92,6 +95,7 @@ class SparseSimplex {
     std::vector<char> workMark_;
     std::vector<uint32_t> workRows_;
     int32_t pivotsSinceRefactor_ = 0;
+    int64_t pivots_ = 0;
     mutable int64_t steps_ = 0;
 };
 
