@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <utility>
 
 #include "search/covering/column_pricing.h"
@@ -223,10 +224,21 @@ struct Master {
 };
 
 // The same program on the sparse simplex, for many rows: the columns kept by their nonzeros.
+// Its rows are the types, largest first, and beside the bins it holds an exchange per pair of
+// neighbouring types: one item of the larger type taken in place of one of the smaller, worth
+// nothing. A bin still reaches the goal with a larger item in place of a smaller, so the
+// exchanges change no optimum; but they let the prices of the smaller types follow those of
+// the larger, and without them most pivots on a thousand types of one or two items each are
+// degenerate: about ten times the pivots, and far more rounds of generation.
 struct SparseMaster {
     SparseSimplex simplex;
+    size_t exchanges = 0;  // the first columns of the simplex; the bins follow
 
-    SparseMaster(const Types& types, const Rows& rows) : simplex(rowCounts(types, rows)) {}
+    SparseMaster(const Types& types, const Rows& rows) : simplex(rowCounts(types, rows)) {
+        for (uint32_t r = 0; r + 1 < rows.count; ++r)
+            simplex.add(SparseColumn{{r, r + 1}, {1.0, -1.0}, 0.0});
+        exchanges = simplex.columnCount();
+    }
 
     static std::vector<double> rowCounts(const Types& types, const Rows& rows) {
         std::vector<double> count(rows.count, 0.0);
@@ -248,10 +260,80 @@ struct SparseMaster {
 
     bool improve() { return simplex.improve(); }
     std::vector<double> prices() const { return simplex.prices(); }
-    std::vector<double> levels() const { return simplex.levels(); }
     int64_t stepCount() const { return simplex.steps(); }
     int64_t pivotCount() const { return simplex.pivots(); }
+
+    // Returns the levels of the bins, each exchange folded into them (see foldExchange).
+    std::vector<double> levels(const Types& types, int64_t goal,
+                               std::vector<std::vector<int32_t>>& patterns) const;
 };
+
+// A level this small counts as none where the exchanges are folded into the bins.
+constexpr double kLevelEps = 1e-12;
+
+// The bins of a solution with their levels, and where each bin stands among them.
+struct Solution {
+    std::vector<std::vector<int32_t>>& patterns;
+    std::vector<double>& level;
+    std::map<std::vector<int32_t>, size_t> where;
+
+    // Adds the level to the bin's, a new bin where it is not among them yet.
+    void add(std::vector<int32_t> bin, double share) {
+        const auto [at, isNew] = where.try_emplace(bin, patterns.size());
+        if (!isNew) {
+            level[at->second] += share;
+            return;
+        }
+        patterns.push_back(std::move(bin));
+        level.push_back(share);
+    }
+};
+
+// Folds the level `moved` of the exchange from type t to t + 1 into the bins: as much of the
+// bins holding an item of type t + 1 takes an item of type t in its place, as a bin of its own,
+// made minimal again. The items of each type in use then stay within its count; the total
+// level, the program's value, does not change.
+void foldExchange(const Types& types, int64_t goal, size_t t, double moved, Solution& solution) {
+    std::vector<std::vector<int32_t>>& patterns = solution.patterns;
+    std::vector<double>& level = solution.level;
+    for (size_t p = 0; p < patterns.size() && moved > kLevelEps; ++p) {
+        if (patterns[p][t + 1] == 0 || level[p] <= kLevelEps) continue;
+        // A bin of several items of type t + 1 gives one per unit of level moved; what is left
+        // of the exchange goes on to the exchanged bin in its turn, at the end of the list.
+        const double share = std::min(level[p], moved);
+        std::vector<int32_t> exchanged = patterns[p];
+        --exchanged[t + 1];
+        ++exchanged[t];
+        makeMinimal(types, goal, exchanged);
+        level[p] -= share;
+        moved -= share;
+        solution.add(std::move(exchanged), share);
+    }
+}
+
+std::vector<double> SparseMaster::levels(const Types& types, int64_t goal,
+                                         std::vector<std::vector<int32_t>>& patterns) const {
+    const std::vector<double> all = simplex.levels();
+    std::vector<double> level(all.begin() + static_cast<std::ptrdiff_t>(exchanges), all.end());
+    Solution solution{patterns, level, {}};
+    for (size_t p = 0; p < patterns.size(); ++p)
+        solution.where.try_emplace(patterns[p], p);
+    // From the smallest types up: the exchange into type t + 1 may rest on the one out of it.
+    for (size_t t = exchanges; t-- > 0;)
+        if (all[t] > kLevelEps) foldExchange(types, goal, t, all[t], solution);
+    return level;
+}
+
+// Returns the levels of the master's columns, the bins.
+std::vector<double> levelsOf(const Master& master, const Types&, int64_t,
+                             std::vector<std::vector<int32_t>>&) {
+    return master.levels();
+}
+
+std::vector<double> levelsOf(const SparseMaster& master, const Types& types, int64_t goal,
+                             std::vector<std::vector<int32_t>>& patterns) {
+    return master.levels(types, goal, patterns);
+}
 
 // Returns the bound that the prices give (Farley): with every bin costing at least cheapest,
 // no plan has more bins than the total price over cheapest.
@@ -372,7 +454,7 @@ LinearProgram solveOverRows(const Types& types, int64_t goal, const Rows& rows,
             lp.patterns.push_back(std::move(bin));
         }
     }
-    lp.level = master.levels();
+    lp.level = levelsOf(master, types, goal, lp.patterns);
     lp.prices = std::move(center);
     lp.steps = steps + master.stepCount();
     lp.pivots = master.pivotCount();

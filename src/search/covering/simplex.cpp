@@ -41,6 +41,7 @@ size_t SparseSimplex::add(SparseColumn column) {
     entryRow_.insert(entryRow_.end(), column.row.begin(), column.row.end());
     entryValue_.insert(entryValue_.end(), column.value.begin(), column.value.end());
     columnEnd_.push_back(entryRow_.size());
+    worth_.push_back(column.worth);
     columns_.push_back(std::move(column));
     basic_.push_back(0);
     return columns_.size() - 1;
@@ -137,7 +138,7 @@ void SparseSimplex::appendEta(uint32_t pivotRow) {
 std::vector<double> SparseSimplex::prices() const {
     std::vector<double> y(m_, 0.0);
     for (size_t r = 0; r < m_; ++r)
-        if (basis_[r] >= 0) y[r] = 1.0;
+        if (basis_[r] >= 0) y[r] = worth_[static_cast<size_t>(basis_[r])];
     solveRow(y);
     steps_ += toSteps(m_);
     return y;
@@ -154,7 +155,7 @@ bool SparseSimplex::chooseEntering(const std::vector<double>& y, int64_t& variab
         }
     for (size_t j = 0, k = 0; j < columns_.size(); k = columnEnd_[j++]) {
         if (basic_[j]) continue;
-        double gain = 1.0;
+        double gain = worth_[j];
         for (; k < columnEnd_[j]; ++k)
             gain -= y[entryRow_[k]] * entryValue_[k];
         if (gain > bestGain) {
@@ -220,7 +221,8 @@ std::vector<double> SparseSimplex::levels() const {
 double SparseSimplex::value() const {
     double total = 0;
     for (size_t r = 0; r < m_; ++r)
-        if (basis_[r] >= 0) total += std::max(0.0, solution_[r]);
+        if (basis_[r] >= 0)
+            total += worth_[static_cast<size_t>(basis_[r])] * std::max(0.0, solution_[r]);
     return total;
 }
 

@@ -32,15 +32,20 @@ struct ProgramShape {
     size_t entriesPerColumn;
     int32_t largestCount;  // right-hand sides 0..largestCount
     int32_t refactorEvery;
+    bool exchanges;  // also a column worth 0 per pair of neighbouring rows: +1 on one, -1 on the next
 };
 
 const ProgramShape kShapes[] = {
-    {"PairsOfFewRows", 5, 12, 2, 2, 3, 64},
-    {"BinsOfFourEachPivotRebuilt", 20, 60, 3, 4, 4, 1},
-    {"ManyRowsRebuiltOften", 80, 300, 2, 3, 2, 3},
-    {"ManyRowsRarelyRebuilt", 120, 500, 4, 3, 5, 64},
+    {"PairsOfFewRows", 5, 12, 2, 2, 3, 64, false},
+    {"BinsOfFourEachPivotRebuilt", 20, 60, 3, 4, 4, 1, false},
+    {"ManyRowsRebuiltOften", 80, 300, 2, 3, 2, 3, false},
+    {"ManyRowsRarelyRebuilt", 120, 500, 4, 3, 5, 64, false},
     // Right-hand sides of 0 on most rows: every pivot degenerate.
-    {"MostlyEmptyRows", 40, 150, 2, 2, 1, 7},
+    {"MostlyEmptyRows", 40, 150, 2, 2, 1, 7, false},
+    // Columns worth nothing, with entries below 0, as the planner's exchanges of items.
+    {"ExchangesOfFewRows", 6, 12, 2, 2, 2, 64, true},
+    {"ExchangesOnMostlyEmptyRows", 40, 150, 2, 3, 1, 5, true},
+    {"ExchangesOnManyRows", 120, 500, 3, 3, 2, 64, true},
 };
 
 // Returns a random column of distinct rows.
@@ -74,6 +79,10 @@ TEST_P(SparseSimplexPrograms, SolutionAndPricesCertifyTheOptimum) {
             b = count(random);
         SparseSimplex lp(rhs, SimplexOptions{shape.refactorEvery});
         std::vector<SparseColumn> columns;
+        for (uint32_t r = 0; shape.exchanges && r + 1 < shape.rows; ++r) {
+            columns.push_back(SparseColumn{{r, r + 1}, {1.0, -1.0}, 0.0});
+            lp.add(columns.back());
+        }
         for (size_t j = 0; j < shape.columns; ++j) {
             columns.push_back(randomColumn(shape, random));
             lp.add(columns.back());
@@ -88,13 +97,13 @@ TEST_P(SparseSimplexPrograms, SolutionAndPricesCertifyTheOptimum) {
         double objective = 0;
         for (size_t j = 0; j < columns.size(); ++j) {
             EXPECT_GE(x[j], 0.0);
-            objective += x[j];
+            objective += columns[j].worth * x[j];
             double price = 0;
             for (size_t k = 0; k < columns[j].row.size(); ++k) {
                 used[columns[j].row[k]] += columns[j].value[k] * x[j];
                 price += y[columns[j].row[k]] * columns[j].value[k];
             }
-            EXPECT_GE(price, 1 - kTolerance) << "column " << j << " still pays";
+            EXPECT_GE(price, columns[j].worth - kTolerance) << "column " << j << " still pays";
         }
         double dualValue = 0;
         for (size_t r = 0; r < shape.rows; ++r) {
@@ -110,8 +119,9 @@ TEST_P(SparseSimplexPrograms, SolutionAndPricesCertifyTheOptimum) {
 INSTANTIATE_TEST_SUITE_P(Shapes, SparseSimplexPrograms, ::testing::ValuesIn(kShapes),
                          [](const auto& info) { return info.param.name; });
 
-// The exact program over the types of random lists: on the sparse basis it reaches the same
-// optimum as on the dense one, and so the same bound.
+// The exact program over the types of random lists: on the sparse basis, with its exchanges of
+// items, it reaches the same optimum as on the dense one, and so the same bound, and its levels
+// are a solution of the program without the exchanges.
 TEST(SparseBasis, MeetsTheDenseBasisOnTheExactProgram) {
     struct ListShape {
         const char* name;
@@ -150,6 +160,23 @@ TEST(SparseBasis, MeetsTheDenseBasisOnTheExactProgram) {
             for (const double level : bySparse.level)
                 sparseValue += level;
             EXPECT_NEAR(sparseValue, denseValue, 1e-6);
+            // The sparse program's exchanges are folded into its bins: they are true bins,
+            // minimal, and use no type beyond its count.
+            ASSERT_EQ(bySparse.level.size(), bySparse.patterns.size());
+            std::vector<double> used(types.value.size(), 0.0);
+            for (size_t p = 0; p < bySparse.patterns.size(); ++p) {
+                const std::vector<int32_t>& bin = bySparse.patterns[p];
+                int64_t sum = 0, smallest = INT64_MAX;
+                for (size_t t = 0; t < bin.size(); ++t) {
+                    sum += bin[t] * types.value[t];
+                    if (bin[t] > 0) smallest = std::min(smallest, types.value[t]);
+                    used[t] += bin[t] * bySparse.level[p];
+                }
+                EXPECT_GE(sum, shape.goal) << "bin " << p;
+                EXPECT_LT(sum - smallest, shape.goal) << "bin " << p << " is not minimal";
+            }
+            for (size_t t = 0; t < used.size(); ++t)
+                EXPECT_LE(used[t], types.count[t] + 1e-6) << "type " << t;
         }
     }
 }
