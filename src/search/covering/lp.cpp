@@ -105,18 +105,30 @@ std::vector<double> typePrices(const Rows& rows, const std::vector<double>& rowP
     return price;
 }
 
-// max sum x_p subject to sum_p a_rp x_p + slack_r = count_r, with an explicit basis inverse.
+// The exchanges of the exact program: where its rows are the types, largest first, the master
+// holds beside the bins an exchange per pair of neighbouring types, one item of the larger type
+// taken in place of one of the smaller, worth nothing. A bin still reaches the goal with a
+// larger item in place of a smaller, so the exchanges change no optimum; but they let the
+// prices of the smaller types follow those of the larger, and without them most pivots on a
+// thousand types of one or two items each are degenerate: about ten times the pivots, and far
+// more rounds of generation. The solution's exchanges are folded into its bins at the end
+// (see levelsOf).
+
+// max sum x_p subject to sum_p a_rp x_p + slack_r = count_r, with an explicit basis inverse;
+// the exchanges, if any, are its first columns.
 struct Master {
     size_t m = 0;
     std::vector<double> count;
     std::vector<std::vector<double>> columns;
+    std::vector<double> worth;   // per column: 1 for a bin, 0 for an exchange
+    size_t exchanges = 0;        // the first columns; the bins follow
     std::vector<int64_t> basis;  // the variable of each row: -1 - r for a slack, else a column
     std::vector<double> inverse;
     std::vector<double> solution;
     int64_t steps = 0;
     int64_t pivots = 0;
 
-    Master(const Types& types, const Rows& rows)
+    Master(const Types& types, const Rows& rows, bool withExchanges)
         : m(rows.count), count(m, 0.0), inverse(m * m, 0.0) {
         for (size_t t = 0; t < types.value.size(); ++t)
             for (const Rows::Share& share : rows.of[t])
@@ -126,9 +138,20 @@ struct Master {
             inverse[r * m + r] = 1.0;
         }
         solution = count;
+        for (size_t r = 0; withExchanges && r + 1 < m; ++r) {
+            std::vector<double> exchange(m, 0.0);
+            exchange[r] = 1.0;
+            exchange[r + 1] = -1.0;
+            columns.push_back(std::move(exchange));
+            worth.push_back(0.0);
+        }
+        exchanges = columns.size();
     }
 
-    void add(std::vector<double> column) { columns.push_back(std::move(column)); }
+    void add(std::vector<double> column) {
+        columns.push_back(std::move(column));
+        worth.push_back(1.0);
+    }
 
     int64_t stepCount() const { return steps; }
     int64_t pivotCount() const { return pivots; }
@@ -139,16 +162,17 @@ struct Master {
         for (size_t i = 0; i < m; ++i)
             if (basis[i] >= 0)
                 for (size_t j = 0; j < m; ++j)
-                    y[j] += inverse[i * m + j];
+                    y[j] += worth[static_cast<size_t>(basis[i])] * inverse[i * m + j];
         return y;
     }
 
-    // Returns how much a column gains at the prices of the rows.
-    static double gain(const std::vector<double>& column, const std::vector<double>& y) {
+    // Returns how much a column of the given worth gains at the prices of the rows.
+    static double gain(const std::vector<double>& column, double worth,
+                       const std::vector<double>& y) {
         double c = 0;
         for (size_t r = 0; r < column.size(); ++r)
             c += y[r] * column[r];
-        return 1 - c;
+        return worth - c;
     }
 
     // Brings the variable with the given column into the basis; false when it is unbounded.
@@ -203,7 +227,7 @@ struct Master {
         size_t best = columns.size();
         double bestGain = kEps;
         for (size_t c = 0; c < columns.size(); ++c) {
-            const double g = gain(columns[c], y);
+            const double g = gain(columns[c], worth[c], y);
             if (g > bestGain) {
                 bestGain = g;
                 best = c;
@@ -214,8 +238,8 @@ struct Master {
         return enter(static_cast<int64_t>(best), columns[best]);
     }
 
-    // Returns each column's value in the current solution.
-    std::vector<double> levels() const {
+    // Returns each column's value in the current solution, the exchanges first.
+    std::vector<double> columnLevels() const {
         std::vector<double> level(columns.size(), 0.0);
         for (size_t i = 0; i < m; ++i)
             if (basis[i] >= 0) level[static_cast<size_t>(basis[i])] = std::max(0.0, solution[i]);
@@ -224,18 +248,13 @@ struct Master {
 };
 
 // The same program on the sparse simplex, for many rows: the columns kept by their nonzeros.
-// Its rows are the types, largest first, and beside the bins it holds an exchange per pair of
-// neighbouring types: one item of the larger type taken in place of one of the smaller, worth
-// nothing. A bin still reaches the goal with a larger item in place of a smaller, so the
-// exchanges change no optimum; but they let the prices of the smaller types follow those of
-// the larger, and without them most pivots on a thousand types of one or two items each are
-// degenerate: about ten times the pivots, and far more rounds of generation.
 struct SparseMaster {
     SparseSimplex simplex;
     size_t exchanges = 0;  // the first columns of the simplex; the bins follow
 
-    SparseMaster(const Types& types, const Rows& rows) : simplex(rowCounts(types, rows)) {
-        for (uint32_t r = 0; r + 1 < rows.count; ++r)
+    SparseMaster(const Types& types, const Rows& rows, bool withExchanges)
+        : simplex(rowCounts(types, rows)) {
+        for (uint32_t r = 0; withExchanges && r + 1 < rows.count; ++r)
             simplex.add(SparseColumn{{r, r + 1}, {1.0, -1.0}, 0.0});
         exchanges = simplex.columnCount();
     }
@@ -262,10 +281,7 @@ struct SparseMaster {
     std::vector<double> prices() const { return simplex.prices(); }
     int64_t stepCount() const { return simplex.steps(); }
     int64_t pivotCount() const { return simplex.pivots(); }
-
-    // Returns the levels of the bins, each exchange folded into them (see foldExchange).
-    std::vector<double> levels(const Types& types, int64_t goal,
-                               std::vector<std::vector<int32_t>>& patterns) const;
+    std::vector<double> columnLevels() const { return simplex.levels(); }
 };
 
 // A level this small counts as none where the exchanges are folded into the bins.
@@ -296,24 +312,32 @@ struct Solution {
 void foldExchange(const Types& types, int64_t goal, size_t t, double moved, Solution& solution) {
     std::vector<std::vector<int32_t>>& patterns = solution.patterns;
     std::vector<double>& level = solution.level;
-    for (size_t p = 0; p < patterns.size() && moved > kLevelEps; ++p) {
-        if (patterns[p][t + 1] == 0 || level[p] <= kLevelEps) continue;
-        // A bin of several items of type t + 1 gives one per unit of level moved; what is left
-        // of the exchange goes on to the exchanged bin in its turn, at the end of the list.
-        const double share = std::min(level[p], moved);
-        std::vector<int32_t> exchanged = patterns[p];
-        --exchanged[t + 1];
-        ++exchanged[t];
-        makeMinimal(types, goal, exchanged);
-        level[p] -= share;
-        moved -= share;
-        solution.add(std::move(exchanged), share);
+    // A bin of several items of type t + 1 gives one per unit of level moved, and the exchanged
+    // bin may be one already passed: the passes go on while the exchange moves anything.
+    for (bool moving = true; moving && moved > kLevelEps;) {
+        moving = false;
+        for (size_t p = 0; p < patterns.size() && moved > kLevelEps; ++p) {
+            if (patterns[p][t + 1] == 0 || level[p] <= kLevelEps) continue;
+            const double share = std::min(level[p], moved);
+            std::vector<int32_t> exchanged = patterns[p];
+            --exchanged[t + 1];
+            ++exchanged[t];
+            makeMinimal(types, goal, exchanged);
+            level[p] -= share;
+            moved -= share;
+            solution.add(std::move(exchanged), share);
+            moving = true;
+        }
     }
 }
 
-std::vector<double> SparseMaster::levels(const Types& types, int64_t goal,
-                                         std::vector<std::vector<int32_t>>& patterns) const {
-    const std::vector<double> all = simplex.levels();
+// Returns the levels of the bins (the patterns) from those of the master's columns, its
+// exchanges first, each exchange folded into the bins.
+template <typename Master>
+std::vector<double> levelsOf(const Master& master, const Types& types, int64_t goal,
+                             std::vector<std::vector<int32_t>>& patterns) {
+    const std::vector<double> all = master.columnLevels();
+    const size_t exchanges = master.exchanges;
     std::vector<double> level(all.begin() + static_cast<std::ptrdiff_t>(exchanges), all.end());
     Solution solution{patterns, level, {}};
     for (size_t p = 0; p < patterns.size(); ++p)
@@ -322,17 +346,6 @@ std::vector<double> SparseMaster::levels(const Types& types, int64_t goal,
     for (size_t t = exchanges; t-- > 0;)
         if (all[t] > kLevelEps) foldExchange(types, goal, t, all[t], solution);
     return level;
-}
-
-// Returns the levels of the master's columns, the bins.
-std::vector<double> levelsOf(const Master& master, const Types&, int64_t,
-                             std::vector<std::vector<int32_t>>&) {
-    return master.levels();
-}
-
-std::vector<double> levelsOf(const SparseMaster& master, const Types& types, int64_t goal,
-                             std::vector<std::vector<int32_t>>& patterns) {
-    return master.levels(types, goal, patterns);
 }
 
 // Returns the bound that the prices give (Farley): with every bin costing at least cheapest,
@@ -372,17 +385,18 @@ constexpr size_t kShortBinsPerRound = 64;
 
 // Returns the program over the rows (see solveLinearProgram); the bins found are true bins
 // whatever the rows, and every bound comes from the prices of the types, so it is valid for the
-// exact program too.
+// exact program too. With exchanges, the rows must be the types.
 template <typename Master>
 LinearProgram solveOverRows(const Types& types, int64_t goal, const Rows& rows,
                             const std::vector<std::vector<int32_t>>& seeds, int64_t enough,
                             int64_t stepLimit, const std::vector<double>& startPrices = {},
-                            int64_t pricingUnit = 0, bool shortBinsFirst = false) {
+                            int64_t pricingUnit = 0, bool shortBinsFirst = false,
+                            bool exchanges = false) {
     LinearProgram lp;
     if (types.value.empty() || goal < 1) return lp;
     const Pricer pricer{types, goal, unitsOf(types),
                         pricingUnit > 0 ? pricingUnit : roundedUnit(goal)};
-    Master master(types, rows);
+    Master master(types, rows, exchanges);
     for (std::vector<int32_t> seed : seeds) {
         makeMinimal(types, goal, seed);
         master.add(columnOf(rows, seed));
@@ -473,9 +487,9 @@ LinearProgram solveLinearProgram(const Types& types, int64_t goal,
     // the true values within a share of a bin in a thousand: the pricing is the full table.
     if (sparse)
         return solveOverRows<SparseMaster>(types, goal, exactRows(types), seeds, enough,
-                                           stepLimit, options.prices, 1, true);
+                                           stepLimit, options.prices, 1, true, true);
     return solveOverRows<Master>(types, goal, exactRows(types), seeds, enough, stepLimit,
-                                 options.prices);
+                                 options.prices, 0, false, true);
 }
 
 LinearProgram solveKnotProgram(const Types& types, int64_t goal,

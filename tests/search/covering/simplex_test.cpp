@@ -1,6 +1,7 @@
 // The sparse simplex: on random programs its solution is optimal, shown by its own certificate
-// (a feasible solution, feasible prices, equal values), however often its factors are rebuilt;
-// and the exact linear program on the sparse basis meets the one on the dense basis.
+// (a feasible solution, feasible prices, equal values), however often its factors are rebuilt,
+// with columns worth 1 or 0; and the exact linear program, with its exchanges of items, meets
+// the plain program over every bin on either basis, its levels a solution without exchanges.
 #include "search/covering/simplex.h"
 
 #include <gtest/gtest.h>
@@ -119,9 +120,31 @@ TEST_P(SparseSimplexPrograms, SolutionAndPricesCertifyTheOptimum) {
 INSTANTIATE_TEST_SUITE_P(Shapes, SparseSimplexPrograms, ::testing::ValuesIn(kShapes),
                          [](const auto& info) { return info.param.name; });
 
-// The exact program over the types of random lists: on the sparse basis, with its exchanges of
-// items, it reaches the same optimum as on the dense one, and so the same bound, and its levels
-// are a solution of the program without the exchanges.
+// Expects the program's exchanges folded into its bins: true bins, minimal, using no type
+// beyond its count.
+void expectSolutionWithoutExchanges(const covering::Types& types, int64_t goal,
+                                    const covering::LinearProgram& program, const char* basis) {
+    SCOPED_TRACE(basis);
+    ASSERT_EQ(program.level.size(), program.patterns.size());
+    std::vector<double> used(types.value.size(), 0.0);
+    for (size_t p = 0; p < program.patterns.size(); ++p) {
+        const std::vector<int32_t>& bin = program.patterns[p];
+        int64_t sum = 0, smallest = INT64_MAX;
+        for (size_t t = 0; t < bin.size(); ++t) {
+            sum += bin[t] * types.value[t];
+            if (bin[t] > 0) smallest = std::min(smallest, types.value[t]);
+            used[t] += bin[t] * program.level[p];
+        }
+        EXPECT_GE(sum, goal) << "bin " << p;
+        EXPECT_LT(sum - smallest, goal) << "bin " << p << " is not minimal";
+    }
+    for (size_t t = 0; t < used.size(); ++t)
+        EXPECT_LE(used[t], types.count[t] + 1e-6) << "type " << t;
+}
+
+// The exact program over the types of random lists: on the sparse basis it reaches the same
+// optimum as on the dense one, and so the same bound, and on both its levels are a solution of
+// the program without the exchanges.
 TEST(SparseBasis, MeetsTheDenseBasisOnTheExactProgram) {
     struct ListShape {
         const char* name;
@@ -160,23 +183,85 @@ TEST(SparseBasis, MeetsTheDenseBasisOnTheExactProgram) {
             for (const double level : bySparse.level)
                 sparseValue += level;
             EXPECT_NEAR(sparseValue, denseValue, 1e-6);
-            // The sparse program's exchanges are folded into its bins: they are true bins,
-            // minimal, and use no type beyond its count.
-            ASSERT_EQ(bySparse.level.size(), bySparse.patterns.size());
-            std::vector<double> used(types.value.size(), 0.0);
-            for (size_t p = 0; p < bySparse.patterns.size(); ++p) {
-                const std::vector<int32_t>& bin = bySparse.patterns[p];
-                int64_t sum = 0, smallest = INT64_MAX;
-                for (size_t t = 0; t < bin.size(); ++t) {
-                    sum += bin[t] * types.value[t];
-                    if (bin[t] > 0) smallest = std::min(smallest, types.value[t]);
-                    used[t] += bin[t] * bySparse.level[p];
-                }
-                EXPECT_GE(sum, shape.goal) << "bin " << p;
-                EXPECT_LT(sum - smallest, shape.goal) << "bin " << p << " is not minimal";
+            expectSolutionWithoutExchanges(types, shape.goal, byDense, "dense");
+            expectSolutionWithoutExchanges(types, shape.goal, bySparse, "sparse");
+        }
+    }
+}
+
+// Returns every minimal bin of the types (largest first) for the goal: counts per type within
+// the counts, reaching the goal, and short of it without the smallest item.
+std::vector<std::vector<int32_t>> everyMinimalBin(const covering::Types& types, int64_t goal) {
+    std::vector<std::vector<int32_t>> bins;
+    std::vector<int32_t> bin(types.value.size(), 0);
+    std::function<void(size_t, int64_t)> extend = [&](size_t t, int64_t sum) {
+        if (sum >= goal) {
+            bins.push_back(bin);  // its last item is its smallest, and without it sum < goal
+            return;
+        }
+        for (size_t next = t; next < types.value.size(); ++next) {
+            if (bin[next] == types.count[next]) continue;
+            ++bin[next];
+            extend(next, sum + types.value[next]);
+            --bin[next];
+        }
+    };
+    extend(0, 0);
+    return bins;
+}
+
+// The exact program with its exchanges of items, on either basis, against the plain simplex
+// over every minimal bin, enumerated: the same value, on lists where most amounts occur once
+// (the degenerate programs that the exchanges are for) and on lists of repeated amounts.
+TEST(ExactProgram, MeetsThePlainProgramOverEveryBin) {
+    struct ListShape {
+        const char* name;
+        int64_t low, high, goal;
+        int32_t size;
+    };
+    const ListShape shapes[] = {
+        {"distinct thirds", 20, 70, 100, 12},
+        {"repeated halves", 40, 60, 100, 16},
+        {"wide and distinct", 5, 95, 100, 10},
+    };
+    constexpr int64_t kSteps = 2'000'000'000;
+    std::mt19937_64 random(2207);
+    for (const ListShape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        std::uniform_int_distribution<int64_t> draw(shape.low, shape.high);
+        for (int list = 0; list < 10; ++list) {
+            SCOPED_TRACE(list);
+            std::vector<int64_t> values(static_cast<size_t>(shape.size));
+            for (int64_t& v : values)
+                v = draw(random);
+            std::sort(values.begin(), values.end(), std::greater<>());
+            const covering::Types types = covering::typesOf(values);
+            std::vector<double> rhs(types.count.begin(), types.count.end());
+            SparseSimplex plain(rhs);
+            for (const std::vector<int32_t>& bin : everyMinimalBin(types, shape.goal)) {
+                SparseColumn column;
+                for (size_t t = 0; t < bin.size(); ++t)
+                    if (bin[t] > 0) {
+                        column.row.push_back(static_cast<uint32_t>(t));
+                        column.value.push_back(bin[t]);
+                    }
+                plain.add(column);
             }
-            for (size_t t = 0; t < used.size(); ++t)
-                EXPECT_LE(used[t], types.count[t] + 1e-6) << "type " << t;
+            while (plain.improve()) {
+            }
+            for (const auto basis : {covering::ProgramBasis::Dense, covering::ProgramBasis::Sparse}) {
+                covering::ProgramOptions options;
+                options.basis = basis;
+                const auto program =
+                    covering::solveLinearProgram(types, shape.goal, {}, -1, kSteps, options);
+                ASSERT_TRUE(program.finished);
+                double value = 0;
+                for (const double level : program.level)
+                    value += level;
+                EXPECT_NEAR(value, plain.value(), 1e-6)
+                    << (basis == covering::ProgramBasis::Dense ? "dense" : "sparse");
+                EXPECT_EQ(program.bound, static_cast<int64_t>(std::floor(plain.value() + 1e-7)));
+            }
         }
     }
 }
