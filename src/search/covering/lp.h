@@ -4,8 +4,10 @@
 // knapsack over the sums up to the goal, or on goals too large for its table from a branch and
 // bound, in column generation (see column_pricing.h); every set of prices yields a bound
 // (Farley) whether or not the generation finishes. Where the types are too many for its dense
-// basis, the same program with prices that follow the values still gives a bound. Work is a
-// count of steps, never a time.
+// basis, the same program with prices that follow the values still gives a bound. The exact
+// program also holds exchanges of an item for one of the next larger value, which change no
+// optimum and keep its degenerate simplex from stalling; they are folded back into the bins
+// before their levels are returned. Work is a count of steps, never a time.
 #pragma once
 
 #include <cstddef>
