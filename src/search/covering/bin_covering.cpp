@@ -130,8 +130,8 @@ int64_t fineBound(const Items& items, const Types& types, const ItemPlan& plan,
 constexpr size_t kKnotCounts[] = {32, 64, 128, 192};
 
 // Where the exact program fits its sparse basis, it takes over from the knots after this many:
-// with its exchanges of items it finishes from the coarsest knots' start in a tenth of the
-// steps that the finer knots' programs take.
+// with its exchanges of items it finishes from the coarsest knots' start in about a sixth of
+// the steps that the finer knots' programs take.
 constexpr size_t kKnotsBeforeExact = 32;
 
 // Returns the bound lowered by the program whose prices follow the values, where the exact
