@@ -130,8 +130,9 @@ int64_t fineBound(const Items& items, const Types& types, const ItemPlan& plan,
 constexpr size_t kKnotCounts[] = {32, 64, 128, 192};
 
 // Where the exact program fits its sparse basis, it takes over from the knots after this many:
-// the finer knots cost more rounds than the exact program does from the coarse ones' start.
-constexpr size_t kKnotsBeforeExact = 128;
+// with its exchanges of items it finishes from the coarsest knots' start in about a sixth of
+// the steps that the finer knots' programs take.
+constexpr size_t kKnotsBeforeExact = 32;
 
 // The rounding of the exact program on the sparse basis may spend this share of the program's
 // steps, and the repairs of its plan these shares of theirs: on a thousand distinct amounts the

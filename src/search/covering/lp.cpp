@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <utility>
 
+#include "search/covering/column_pricing.h"
 #include "search/covering/pricing_search.h"
 #include "search/covering/short_bins.h"
 #include "search/covering/simplex.h"
@@ -15,158 +17,11 @@ namespace covering {
 namespace {
 
 constexpr double kEps = 1e-9;
-constexpr double kInfinity = 1e300;
 // How far the probing prices are drawn toward the best ones so far (smoothing): the plain
 // prices of a degenerate basis leave many types free, and then no bound comes out of them.
 constexpr double kSmoothing = 0.7;
 // The floor of the bound allows this much for the rounding of the prices' arithmetic.
 constexpr double kFloorSlack = 1e-7;
-
-// =================================================================================================
-// The cheapest bin under prices: a bounded knapsack over the sums up to the goal
-// =================================================================================================
-
-// One unit of the knapsack: a type taken `times` times at once (counts split in powers of two).
-struct Unit {
-    size_t type;
-    int32_t times;
-};
-
-std::vector<Unit> unitsOf(const Types& types) {
-    std::vector<Unit> units;
-    for (size_t t = 0; t < types.value.size(); ++t) {
-        int32_t left = types.count[t];
-        for (int32_t times = 1; left > 0; times *= 2) {
-            const int32_t take = std::min(times, left);
-            units.push_back({t, take});
-            left -= take;
-        }
-    }
-    return units;
-}
-
-// How the knapsack sees the values: divided by a unit and rounded up (a bound: it admits every
-// true bin and more) or rounded down (a heuristic: every bin it finds is a true one).
-struct Rounding {
-    int64_t unit = 1;
-    bool up = true;
-};
-
-// The unit of the rounded knapsacks: the smallest power of two keeping them to this many sums.
-constexpr int64_t kMaxRoundedSums = 1250;
-
-int64_t roundedUnit(int64_t goal) {
-    return unitForSums(goal, kMaxRoundedSums);
-}
-
-// The bins of one knapsack: the cheapest, and the cheapest that closed the goal with each of the
-// last units that lowered its cost before (dearer, but often paying as well).
-struct KnapsackBins {
-    double cost = kInfinity;
-    std::vector<int32_t> bin;
-    std::vector<std::vector<int32_t>> runnersUp;
-};
-
-// The runners-up that one knapsack hands out at most: entering several paying bins per table
-// saves most of the tables where the program has many rows.
-constexpr size_t kRunnersUp = 8;
-
-// The table of a knapsack over the sums up to the goal (rounded), kept to walk back to its bins.
-struct KnapsackTable {
-    const Types& types;
-    const std::vector<Unit>& units;
-    Rounding rounding;
-    int64_t goal;  // rounded
-    size_t stride;
-    // took: the unit lowered the cost of a sum below the goal; capFrom: the sum from which the
-    // unit last lowered the cost of the goal itself, or -1.
-    std::vector<uint64_t> took;
-    std::vector<int64_t> capFrom;
-
-    int64_t weightOf(const Unit& unit) const {
-        const int64_t v = types.value[unit.type];
-        return (rounding.up ? ceilDiv(v, rounding.unit) : v / rounding.unit) * unit.times;
-    }
-
-    // Returns the bin that unit u closed: u and, walking back over the units before it, each
-    // that lowered the cost of the sum the walk stands on.
-    std::vector<int32_t> binClosedBy(size_t u) const {
-        std::vector<int32_t> bin(types.value.size(), 0);
-        bin[units[u].type] += units[u].times;
-        int64_t s = capFrom[u];
-        for (size_t v = u; v-- > 0 && s > 0;) {
-            if (!((took[v * stride + static_cast<size_t>(s) / 64] >> (s % 64)) & 1)) continue;
-            s -= weightOf(units[v]);
-            bin[units[v].type] += units[v].times;
-        }
-        return bin;
-    }
-};
-
-// Returns the least total price of a bin reaching the goal with the values as rounded, that bin
-// as counts per type, and runners-up.
-KnapsackBins cheapestBins(const Types& types, int64_t goal, const std::vector<Unit>& units,
-                          const std::vector<double>& price, Rounding rounding) {
-    goal = ceilDiv(goal, rounding.unit);
-    const size_t sums = static_cast<size_t>(goal) + 1;
-    KnapsackTable table{types, units, rounding, goal, (sums + 63) / 64, {}, {}};
-    table.took.assign(units.size() * table.stride, 0);
-    table.capFrom.assign(units.size(), -1);
-    std::vector<double> cost(sums, kInfinity);
-    cost[0] = 0;
-    int64_t top = 0;
-    for (size_t u = 0; u < units.size(); ++u) {
-        const int64_t w = table.weightOf(units[u]);
-        if (w == 0) continue;
-        const double p = price[units[u].type] * units[u].times;
-        for (int64_t s = std::min(top, goal - 1); s >= 0; --s) {
-            const double c = cost[static_cast<size_t>(s)] + p;
-            const int64_t to = std::min(goal, s + w);
-            if (c >= cost[static_cast<size_t>(to)]) continue;
-            cost[static_cast<size_t>(to)] = c;
-            if (to == goal)
-                table.capFrom[u] = s;
-            else
-                table.took[u * table.stride + static_cast<size_t>(to) / 64] |= uint64_t{1}
-                                                                              << (to % 64);
-        }
-        top = std::min(goal, top + w);
-    }
-    KnapsackBins out;
-    out.bin.assign(types.value.size(), 0);
-    if (cost[static_cast<size_t>(goal)] >= kInfinity) return out;
-    out.cost = cost[static_cast<size_t>(goal)];
-    bool first = true;
-    for (size_t u = units.size(); u-- > 0 && out.runnersUp.size() < kRunnersUp;) {
-        if (table.capFrom[u] < 0) continue;
-        if (first)
-            out.bin = table.binClosedBy(u);
-        else
-            out.runnersUp.push_back(table.binClosedBy(u));
-        first = false;
-    }
-    return out;
-}
-
-// Returns whether the bin's true values reach the goal.
-bool reaches(const Types& types, int64_t goal, const std::vector<int32_t>& bin) {
-    int64_t sum = 0;
-    for (size_t t = 0; t < bin.size(); ++t)
-        sum += types.value[t] * bin[t];
-    return sum >= goal;
-}
-
-// Drops the smallest items of the bin while it still reaches the goal.
-void makeMinimal(const Types& types, int64_t goal, std::vector<int32_t>& bin) {
-    int64_t sum = 0;
-    for (size_t t = 0; t < bin.size(); ++t)
-        sum += types.value[t] * bin[t];
-    for (size_t t = bin.size(); t-- > 0;)
-        while (bin[t] > 0 && sum - types.value[t] >= goal) {
-            --bin[t];
-            sum -= types.value[t];
-        }
-}
 
 // =================================================================================================
 // The restricted program: the revised simplex method over the bins found so far
@@ -250,26 +105,30 @@ std::vector<double> typePrices(const Rows& rows, const std::vector<double>& rowP
     return price;
 }
 
-// Returns how much a bin (counts per type) gains at the prices of the types (above 0: it pays
-// to enter).
-double gainOf(const std::vector<int32_t>& bin, const std::vector<double>& y) {
-    double c = 0;
-    for (size_t t = 0; t < bin.size(); ++t)
-        c += y[t] * bin[t];
-    return 1 - c;
-}
+// The exchanges of the exact program: where its rows are the types, largest first, the master
+// holds beside the bins an exchange per pair of neighbouring types, one item of the larger type
+// taken in place of one of the smaller, worth nothing. A bin still reaches the goal with a
+// larger item in place of a smaller, so the exchanges change no optimum; but they let the
+// prices of the smaller types follow those of the larger, and without them most pivots on a
+// thousand types of one or two items each are degenerate: about ten times the pivots, and far
+// more rounds of generation. The solution's exchanges are folded into its bins at the end
+// (see levelsOf).
 
-// max sum x_p subject to sum_p a_rp x_p + slack_r = count_r, with an explicit basis inverse.
+// max sum x_p subject to sum_p a_rp x_p + slack_r = count_r, with an explicit basis inverse;
+// the exchanges, if any, are its first columns.
 struct Master {
     size_t m = 0;
     std::vector<double> count;
     std::vector<std::vector<double>> columns;
+    std::vector<double> worth;   // per column: 1 for a bin, 0 for an exchange
+    size_t exchanges = 0;        // the first columns; the bins follow
     std::vector<int64_t> basis;  // the variable of each row: -1 - r for a slack, else a column
     std::vector<double> inverse;
     std::vector<double> solution;
     int64_t steps = 0;
+    int64_t pivots = 0;
 
-    Master(const Types& types, const Rows& rows)
+    Master(const Types& types, const Rows& rows, bool withExchanges)
         : m(rows.count), count(m, 0.0), inverse(m * m, 0.0) {
         for (size_t t = 0; t < types.value.size(); ++t)
             for (const Rows::Share& share : rows.of[t])
@@ -279,11 +138,23 @@ struct Master {
             inverse[r * m + r] = 1.0;
         }
         solution = count;
+        for (size_t r = 0; withExchanges && r + 1 < m; ++r) {
+            std::vector<double> exchange(m, 0.0);
+            exchange[r] = 1.0;
+            exchange[r + 1] = -1.0;
+            columns.push_back(std::move(exchange));
+            worth.push_back(0.0);
+        }
+        exchanges = columns.size();
     }
 
-    void add(std::vector<double> column) { columns.push_back(std::move(column)); }
+    void add(std::vector<double> column) {
+        columns.push_back(std::move(column));
+        worth.push_back(1.0);
+    }
 
     int64_t stepCount() const { return steps; }
+    int64_t pivotCount() const { return pivots; }
 
     // Returns the prices of the rows: what one more item of each is worth to the objective.
     std::vector<double> prices() const {
@@ -291,16 +162,17 @@ struct Master {
         for (size_t i = 0; i < m; ++i)
             if (basis[i] >= 0)
                 for (size_t j = 0; j < m; ++j)
-                    y[j] += inverse[i * m + j];
+                    y[j] += worth[static_cast<size_t>(basis[i])] * inverse[i * m + j];
         return y;
     }
 
-    // Returns how much a column gains at the prices of the rows.
-    static double gain(const std::vector<double>& column, const std::vector<double>& y) {
+    // Returns how much a column of the given worth gains at the prices of the rows.
+    static double gain(const std::vector<double>& column, double worth,
+                       const std::vector<double>& y) {
         double c = 0;
         for (size_t r = 0; r < column.size(); ++r)
             c += y[r] * column[r];
-        return 1 - c;
+        return worth - c;
     }
 
     // Brings the variable with the given column into the basis; false when it is unbounded.
@@ -323,6 +195,7 @@ struct Master {
         steps += static_cast<int64_t>(2 * m * m);
         if (leave == m) return false;
         pivot(leave, direction, ratio);
+        ++pivots;
         basis[leave] = variable;
         return true;
     }
@@ -354,7 +227,7 @@ struct Master {
         size_t best = columns.size();
         double bestGain = kEps;
         for (size_t c = 0; c < columns.size(); ++c) {
-            const double g = gain(columns[c], y);
+            const double g = gain(columns[c], worth[c], y);
             if (g > bestGain) {
                 bestGain = g;
                 best = c;
@@ -365,8 +238,8 @@ struct Master {
         return enter(static_cast<int64_t>(best), columns[best]);
     }
 
-    // Returns each column's value in the current solution.
-    std::vector<double> levels() const {
+    // Returns each column's value in the current solution, the exchanges first.
+    std::vector<double> columnLevels() const {
         std::vector<double> level(columns.size(), 0.0);
         for (size_t i = 0; i < m; ++i)
             if (basis[i] >= 0) level[static_cast<size_t>(basis[i])] = std::max(0.0, solution[i]);
@@ -377,8 +250,14 @@ struct Master {
 // The same program on the sparse simplex, for many rows: the columns kept by their nonzeros.
 struct SparseMaster {
     SparseSimplex simplex;
+    size_t exchanges = 0;  // the first columns of the simplex; the bins follow
 
-    SparseMaster(const Types& types, const Rows& rows) : simplex(rowCounts(types, rows)) {}
+    SparseMaster(const Types& types, const Rows& rows, bool withExchanges)
+        : simplex(rowCounts(types, rows)) {
+        for (uint32_t r = 0; withExchanges && r + 1 < rows.count; ++r)
+            simplex.add(SparseColumn{{r, r + 1}, {1.0, -1.0}, 0.0});
+        exchanges = simplex.columnCount();
+    }
 
     static std::vector<double> rowCounts(const Types& types, const Rows& rows) {
         std::vector<double> count(rows.count, 0.0);
@@ -400,9 +279,74 @@ struct SparseMaster {
 
     bool improve() { return simplex.improve(); }
     std::vector<double> prices() const { return simplex.prices(); }
-    std::vector<double> levels() const { return simplex.levels(); }
     int64_t stepCount() const { return simplex.steps(); }
+    int64_t pivotCount() const { return simplex.pivots(); }
+    std::vector<double> columnLevels() const { return simplex.levels(); }
 };
+
+// A level this small counts as none where the exchanges are folded into the bins.
+constexpr double kLevelEps = 1e-12;
+
+// The bins of a solution with their levels, and where each bin stands among them.
+struct Solution {
+    std::vector<std::vector<int32_t>>& patterns;
+    std::vector<double>& level;
+    std::map<std::vector<int32_t>, size_t> where;
+
+    // Adds the level to the bin's, a new bin where it is not among them yet.
+    void add(std::vector<int32_t> bin, double share) {
+        const auto [at, isNew] = where.try_emplace(bin, patterns.size());
+        if (!isNew) {
+            level[at->second] += share;
+            return;
+        }
+        patterns.push_back(std::move(bin));
+        level.push_back(share);
+    }
+};
+
+// Folds the level `moved` of the exchange from type t to t + 1 into the bins: as much of the
+// bins holding an item of type t + 1 takes an item of type t in its place, as a bin of its own,
+// made minimal again. The items of each type in use then stay within its count; the total
+// level, the program's value, does not change.
+void foldExchange(const Types& types, int64_t goal, size_t t, double moved, Solution& solution) {
+    std::vector<std::vector<int32_t>>& patterns = solution.patterns;
+    std::vector<double>& level = solution.level;
+    // A bin of several items of type t + 1 gives one per unit of level moved, and the exchanged
+    // bin may be one already passed: the passes go on while the exchange moves anything.
+    for (bool moving = true; moving && moved > kLevelEps;) {
+        moving = false;
+        for (size_t p = 0; p < patterns.size() && moved > kLevelEps; ++p) {
+            if (patterns[p][t + 1] == 0 || level[p] <= kLevelEps) continue;
+            const double share = std::min(level[p], moved);
+            std::vector<int32_t> exchanged = patterns[p];
+            --exchanged[t + 1];
+            ++exchanged[t];
+            makeMinimal(types, goal, exchanged);
+            level[p] -= share;
+            moved -= share;
+            solution.add(std::move(exchanged), share);
+            moving = true;
+        }
+    }
+}
+
+// Returns the levels of the bins (the patterns) from those of the master's columns, its
+// exchanges first, each exchange folded into the bins.
+template <typename Master>
+std::vector<double> levelsOf(const Master& master, const Types& types, int64_t goal,
+                             std::vector<std::vector<int32_t>>& patterns) {
+    const std::vector<double> all = master.columnLevels();
+    const size_t exchanges = master.exchanges;
+    std::vector<double> level(all.begin() + static_cast<std::ptrdiff_t>(exchanges), all.end());
+    Solution solution{patterns, level, {}};
+    for (size_t p = 0; p < patterns.size(); ++p)
+        solution.where.try_emplace(patterns[p], p);
+    // From the smallest types up: the exchange into type t + 1 may rest on the one out of it.
+    for (size_t t = exchanges; t-- > 0;)
+        if (all[t] > kLevelEps) foldExchange(types, goal, t, all[t], solution);
+    return level;
+}
 
 // Returns the bound that the prices give (Farley): with every bin costing at least cheapest,
 // no plan has more bins than the total price over cheapest.
@@ -413,87 +357,6 @@ double farleyValue(const Types& types, const std::vector<double>& price, double 
     return total / cheapest;
 }
 
-// What one pricing found: a floor under the cost of every true bin, and true bins to enter.
-struct Priced {
-    double cheapest = 0;        // no true bin costs less at the prices
-    std::vector<int32_t> bin;   // a true bin, the cheapest when exact; empty when out of steps
-    bool exact = false;         // bin costs cheapest
-    std::vector<std::vector<int32_t>> more;  // other true bins, dearer
-};
-
-// Returns the true bins among the bins.
-std::vector<std::vector<int32_t>> trueBins(const Types& types, int64_t goal,
-                                           std::vector<std::vector<int32_t>> bins) {
-    std::erase_if(bins, [&](const std::vector<int32_t>& bin) { return !reaches(types, goal, bin); });
-    return bins;
-}
-
-// The knapsacks of one pricing, cheapest first: rounded up, whose bin is the cheapest true one
-// whenever it is a true one; rounded down, whose bin is a true one and often pays; and only
-// when neither settles it, the full table over every sum up to the goal.
-struct Pricer {
-    const Types& types;
-    int64_t goal;
-    std::vector<Unit> units;
-    int64_t unit;  // of the rounded knapsacks
-
-    int64_t cost(int64_t by) const {
-        return static_cast<int64_t>(units.size()) * (ceilDiv(goal, by) + 1);
-    }
-
-    Priced price(const std::vector<double>& probe, const std::vector<double>& y,
-                 int64_t stepsLeft, int64_t& steps) const {
-        Priced out;
-        if (cost(unit) > stepsLeft) return out;
-        KnapsackBins up = cheapestBins(types, goal, units, probe, {unit, true});
-        steps += cost(unit);
-        out.cheapest = up.cost;
-        if (up.cost >= kInfinity) return out;
-        out.more = trueBins(types, goal, std::move(up.runnersUp));
-        if (unit == 1 || reaches(types, goal, up.bin)) {
-            out.bin = std::move(up.bin);
-            out.exact = true;
-            return out;
-        }
-        if (cost(unit) <= stepsLeft - cost(unit)) {
-            KnapsackBins down = cheapestBins(types, goal, units, probe, {unit, false});
-            steps += cost(unit);
-            if (down.cost < kInfinity && gainOf(down.bin, y) > kEps) {
-                out.bin = std::move(down.bin);
-                for (auto& bin : down.runnersUp)
-                    out.more.push_back(std::move(bin));
-                return out;
-            }
-            if (down.cost < kInfinity) out.more.push_back(std::move(down.bin));
-        }
-        if (cost(1) > kMaxProgramTable) return bySearch(probe, std::move(out), stepsLeft, steps);
-        if (cost(1) > stepsLeft - 2 * cost(unit)) return out;
-        KnapsackBins full = cheapestBins(types, goal, units, probe, {1, true});
-        steps += cost(1);
-        out.cheapest = full.cost;
-        out.bin = std::move(full.bin);
-        out.more = std::move(full.runnersUp);
-        out.exact = true;
-        return out;
-    }
-
-    // Returns the pricing completed by the branch and bound where the full table would be too
-    // large: its floor joins that of the rounded-up table, and the bins found so far start it.
-    Priced bySearch(const std::vector<double>& probe, Priced out, int64_t stepsLeft,
-                    int64_t& steps) const {
-        std::vector<std::vector<int32_t>> starts = out.more;
-        if (!out.bin.empty()) starts.push_back(out.bin);
-        CheapestBin found = searchCheapestBin(types, goal, probe, starts, stepsLeft);
-        steps += found.steps;
-        out.cheapest = std::max(out.cheapest, found.floor);
-        if (found.bin.empty()) return out;
-        for (auto& bin : found.formerBests)
-            out.more.push_back(std::move(bin));
-        out.bin = std::move(found.bin);
-        out.exact = found.exact;
-        return out;
-    }
-};
 
 }  // namespace
 
@@ -522,17 +385,18 @@ constexpr size_t kShortBinsPerRound = 64;
 
 // Returns the program over the rows (see solveLinearProgram); the bins found are true bins
 // whatever the rows, and every bound comes from the prices of the types, so it is valid for the
-// exact program too.
+// exact program too. With exchanges, the rows must be the types.
 template <typename Master>
 LinearProgram solveOverRows(const Types& types, int64_t goal, const Rows& rows,
                             const std::vector<std::vector<int32_t>>& seeds, int64_t enough,
                             int64_t stepLimit, const std::vector<double>& startPrices = {},
-                            int64_t pricingUnit = 0, bool shortBinsFirst = false) {
+                            int64_t pricingUnit = 0, bool shortBinsFirst = false,
+                            bool exchanges = false) {
     LinearProgram lp;
     if (types.value.empty() || goal < 1) return lp;
     const Pricer pricer{types, goal, unitsOf(types),
                         pricingUnit > 0 ? pricingUnit : roundedUnit(goal)};
-    Master master(types, rows);
+    Master master(types, rows, exchanges);
     for (std::vector<int32_t> seed : seeds) {
         makeMinimal(types, goal, seed);
         master.add(columnOf(rows, seed));
@@ -574,7 +438,7 @@ LinearProgram solveOverRows(const Types& types, int64_t goal, const Rows& rows,
             for (size_t t = 0; t < y.size(); ++t)
                 probe[t] = keep * center[t] + (1 - keep) * std::max(0.0, y[t]);
             Priced priced = pricer.price(probe, y, stepsLeft(), steps);
-            if (priced.cheapest > kEps && priced.cheapest < kInfinity) {
+            if (priced.cheapest > kEps && priced.cheapest < kNoBinCost) {
                 const double value = farleyValue(types, probe, priced.cheapest);
                 if (value < centerValue) {
                     centerValue = value;
@@ -604,9 +468,10 @@ LinearProgram solveOverRows(const Types& types, int64_t goal, const Rows& rows,
             lp.patterns.push_back(std::move(bin));
         }
     }
-    lp.level = master.levels();
+    lp.level = levelsOf(master, types, goal, lp.patterns);
     lp.prices = std::move(center);
     lp.steps = steps + master.stepCount();
+    lp.pivots = master.pivotCount();
     return lp;
 }
 
@@ -622,9 +487,9 @@ LinearProgram solveLinearProgram(const Types& types, int64_t goal,
     // the true values within a share of a bin in a thousand: the pricing is the full table.
     if (sparse)
         return solveOverRows<SparseMaster>(types, goal, exactRows(types), seeds, enough,
-                                           stepLimit, options.prices, 1, true);
+                                           stepLimit, options.prices, 1, true, true);
     return solveOverRows<Master>(types, goal, exactRows(types), seeds, enough, stepLimit,
-                                 options.prices);
+                                 options.prices, 0, false, true);
 }
 
 LinearProgram solveKnotProgram(const Types& types, int64_t goal,

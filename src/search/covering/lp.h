@@ -2,10 +2,12 @@
 // bins as possible (max sum x_p) where each type is used at most as often as it occurs (sum_p
 // a_tp x_p <= count_t), over every way p of reaching the goal. Columns come from a bounded
 // knapsack over the sums up to the goal, or on goals too large for its table from a branch and
-// bound (see pricing_search.h), in column generation; every set of prices yields a bound
+// bound, in column generation (see column_pricing.h); every set of prices yields a bound
 // (Farley) whether or not the generation finishes. Where the types are too many for its dense
-// basis, the same program with prices that follow the values still gives a bound. Work is a
-// count of steps, never a time.
+// basis, the same program with prices that follow the values still gives a bound. The exact
+// program also holds exchanges of an item for one of the next larger value, which change no
+// optimum and keep its degenerate simplex from stalling; they are folded back into the bins
+// before their levels are returned. Work is a count of steps, never a time.
 #pragma once
 
 #include <cstddef>
@@ -57,6 +59,7 @@ struct LinearProgram {
     std::vector<double> prices;  // per type, of the least bound met by an exact pricing, the
                                  // cheapest bin costing 1; empty if none
     int64_t steps = 0;                             // the steps it spent
+    int64_t pivots = 0;                            // the simplex's pivots among them
 };
 
 // Returns the bound of the configuration program over the types (largest first) for the goal,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <utility>
 
 namespace covering {
@@ -40,6 +41,7 @@ size_t SparseSimplex::add(SparseColumn column) {
     entryRow_.insert(entryRow_.end(), column.row.begin(), column.row.end());
     entryValue_.insert(entryValue_.end(), column.value.begin(), column.value.end());
     columnEnd_.push_back(entryRow_.size());
+    worth_.push_back(column.worth);
     columns_.push_back(std::move(column));
     basic_.push_back(0);
     return columns_.size() - 1;
@@ -136,7 +138,7 @@ void SparseSimplex::appendEta(uint32_t pivotRow) {
 std::vector<double> SparseSimplex::prices() const {
     std::vector<double> y(m_, 0.0);
     for (size_t r = 0; r < m_; ++r)
-        if (basis_[r] >= 0) y[r] = 1.0;
+        if (basis_[r] >= 0) y[r] = worth_[static_cast<size_t>(basis_[r])];
     solveRow(y);
     steps_ += toSteps(m_);
     return y;
@@ -153,7 +155,7 @@ bool SparseSimplex::chooseEntering(const std::vector<double>& y, int64_t& variab
         }
     for (size_t j = 0, k = 0; j < columns_.size(); k = columnEnd_[j++]) {
         if (basic_[j]) continue;
-        double gain = 1.0;
+        double gain = worth_[j];
         for (; k < columnEnd_[j]; ++k)
             gain -= y[entryRow_[k]] * entryValue_[k];
         if (gain > bestGain) {
@@ -204,6 +206,7 @@ bool SparseSimplex::improve() {
     basis_[leave] = entering;
     appendEta(static_cast<uint32_t>(leave));
     clearWork();
+    ++pivots_;
     if (++pivotsSinceRefactor_ >= options_.refactorEvery) refactor();
     return true;
 }
@@ -218,7 +221,8 @@ std::vector<double> SparseSimplex::levels() const {
 double SparseSimplex::value() const {
     double total = 0;
     for (size_t r = 0; r < m_; ++r)
-        if (basis_[r] >= 0) total += std::max(0.0, solution_[r]);
+        if (basis_[r] >= 0)
+            total += worth_[static_cast<size_t>(basis_[r])] * std::max(0.0, solution_[r]);
     return total;
 }
 
@@ -257,7 +261,29 @@ struct RebuildOrder {
     std::vector<std::vector<size_t>> columnsOf;  // per row: the columns that touch it
     std::vector<char> done;                    // per column: taken
     std::vector<uint32_t> singletons;          // rows that one column left touches, or did
+    // The open rows that columns left touch, by that count then row: the least touched comes
+    // first without a scan of every row for every column, which made a rebuild cost the
+    // square of the rows.
+    std::set<std::pair<int32_t, uint32_t>> byCount;
+
+    // Closes the row to further pivots.
+    void close(uint32_t r) {
+        if (open[r] && rowCount[r] > 0) byCount.erase({rowCount[r], r});
+        open[r] = 0;
+    }
+
+    // Takes a column (its rows) out of the counts of the rows.
+    void take(const std::vector<uint32_t>& rows) {
+        for (const uint32_t r : rows) {
+            if (open[r]) byCount.erase({rowCount[r], r});
+            if (--rowCount[r] > 0 && open[r]) byCount.insert({rowCount[r], r});
+            if (rowCount[r] == 1 && open[r]) singletons.push_back(r);
+        }
+    }
 };
+
+// The steps of the rebuild's counts per row of a column taken: a few set operations.
+constexpr int64_t kStepsPerCountUpdate = 4;
 
 // Returns the next column of the rebuild and sets preferred to the row it should pivot on: a
 // column that alone touches an open row, else the sparsest column of the least touched open
@@ -277,12 +303,7 @@ size_t nextColumn(RebuildOrder& order, const std::vector<SparseColumn>& columns,
                 return c;
             }
     }
-    int32_t least = INT32_MAX;
-    for (size_t r = 0; r < m; ++r)
-        if (order.open[r] && order.rowCount[r] > 0 && order.rowCount[r] < least) {
-            least = order.rowCount[r];
-            preferred = static_cast<uint32_t>(r);
-        }
+    if (!order.byCount.empty()) preferred = order.byCount.begin()->second;
     size_t next = none;
     if (preferred != m)
         for (const size_t c : order.columnsOf[preferred])
@@ -304,7 +325,7 @@ size_t nextColumn(RebuildOrder& order, const std::vector<SparseColumn>& columns,
 // row it would have taken.
 void SparseSimplex::refactor() {
     RebuildOrder order{std::vector<char>(m_, 1), std::vector<int32_t>(m_, 0),
-                       std::vector<std::vector<size_t>>(m_), {}, {}};
+                       std::vector<std::vector<size_t>>(m_), {}, {}, {}};
     std::vector<size_t> structural;
     for (size_t r = 0; r < m_; ++r) {
         if (basis_[r] < 0)
@@ -319,9 +340,12 @@ void SparseSimplex::refactor() {
             order.columnsOf[r].push_back(c);
         }
     order.done.assign(structural.size(), 0);
-    for (size_t r = 0; r < m_; ++r)
-        if (order.open[r] && order.rowCount[r] == 1)
-            order.singletons.push_back(static_cast<uint32_t>(r));
+    for (uint32_t r = 0; r < m_; ++r) {
+        if (!order.open[r] || order.rowCount[r] == 0) continue;
+        order.byCount.insert({order.rowCount[r], r});
+        if (order.rowCount[r] == 1) order.singletons.push_back(r);
+    }
+    steps_ += toSteps(m_);
     etas_.clear();
     etaRow_.clear();
     etaValue_.clear();
@@ -331,18 +355,17 @@ void SparseSimplex::refactor() {
     for (size_t left = structural.size(); left > 0; --left) {
         uint32_t preferred = 0;
         const size_t next = nextColumn(order, columns_, structural, preferred);
-        steps_ += toSteps(m_);
         order.done[next] = 1;
         const size_t variable = structural[next];
         loadWork(static_cast<int64_t>(variable));
         solveWork();
-        for (const uint32_t r : columns_[variable].row)
-            if (--order.rowCount[r] == 1 && order.open[r]) order.singletons.push_back(r);
+        order.take(columns_[variable].row);
+        steps_ += kStepsPerCountUpdate * toSteps(columns_[variable].row.size()) + 1;
         const uint32_t pivotRow = rebuildPivot(order.open, order.rowCount, preferred);
         if (pivotRow == m_) {
             basic_[variable] = 0;
         } else {
-            order.open[pivotRow] = 0;
+            order.close(pivotRow);
             basis[pivotRow] = static_cast<int64_t>(variable);
             appendEta(pivotRow);
         }

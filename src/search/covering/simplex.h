@@ -1,5 +1,6 @@
 // The restricted program of the planner's exact linear program where it has many rows: max the
-// sum of x_j subject to sum_j a_ij x_j <= b_i and x >= 0, every column worth 1 and b >= 0, by
+// sum of c_j x_j subject to sum_j a_ij x_j <= b_i and x >= 0, every column worth c_j of 1 or 0
+// (the planner's bins, and its exchanges of one item for another) and b >= 0, by
 // the revised primal simplex method on a sparse basis. It promises the same optimum as a dense
 // basis inverse at a cost that follows the nonzeros rather than the square of the rows: a
 // column of the planner is a bin of two to four types, so the basis is nearly triangular.
@@ -17,6 +18,7 @@ namespace covering {
 struct SparseColumn {
     std::vector<uint32_t> row;
     std::vector<double> value;
+    double worth = 1.0;  // its coefficient in the objective
 };
 
 // How the sparse simplex keeps its basis.
@@ -49,8 +51,14 @@ class SparseSimplex {
     // Returns the objective of the current solution.
     double value() const;
 
+    // Returns the count of columns added.
+    size_t columnCount() const { return columns_.size(); }
+
     // Returns the steps spent so far: nonzeros touched by the solves, the pricing and the rebuilds.
     int64_t steps() const { return steps_; }
+
+    // Returns the pivots taken so far.
+    int64_t pivots() const { return pivots_; }
 
   private:
     // One elementary factor of the inverse: the pivot's row and value, and the rest of the
@@ -82,6 +90,7 @@ class SparseSimplex {
     std::vector<uint32_t> entryRow_;
     std::vector<double> entryValue_;
     std::vector<size_t> columnEnd_;
+    std::vector<double> worth_;    // per column: its coefficient in the objective
     std::vector<char> basic_;      // per column: in the basis
     std::vector<int64_t> basis_;   // per row: its basic variable, -1 - row for a slack
     std::vector<double> solution_; // per row: the value of its basic variable
@@ -92,6 +101,7 @@ class SparseSimplex {
     std::vector<char> workMark_;
     std::vector<uint32_t> workRows_;
     int32_t pivotsSinceRefactor_ = 0;
+    int64_t pivots_ = 0;
     mutable int64_t steps_ = 0;
 };
 
