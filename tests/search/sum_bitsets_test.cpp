@@ -11,20 +11,11 @@
 #include <vector>
 
 #include "search/bundling.h"
+#include "store_amounts.h"
 
 namespace {
 
 // ---- Sums carried from one store to the next ----
-
-StoreAmounts amountsOf(const std::vector<int64_t>& amounts) {
-    StoreAmounts s;
-    s.n = static_cast<int32_t>(amounts.size());
-    s.a.assign(s.n + 2, 0);
-    for (int32_t j = 1; j <= s.n; ++j)
-        s.a[j] = amounts[j - 1];
-    s.sum();
-    return s;
-}
 
 // Entry j: whether x is a subset sum of a[j..n], for every x up to the total.
 std::vector<std::vector<char>> allSums(const StoreAmounts& s) {

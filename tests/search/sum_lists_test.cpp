@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "store_amounts.h"
+
 namespace {
 
 // Returns every subset sum of a[j..n], by listing the subsets.
@@ -23,16 +25,6 @@ std::set<int64_t> allSums(const StoreAmounts& s, int32_t j) {
         sums.swap(grown);
     }
     return sums;
-}
-
-StoreAmounts amountsOf(const std::vector<int64_t>& amounts) {
-    StoreAmounts s;
-    s.n = static_cast<int32_t>(amounts.size());
-    s.a.assign(s.n + 2, 0);
-    for (int32_t j = 1; j <= s.n; ++j)
-        s.a[j] = amounts[j - 1];
-    s.sum();
-    return s;
 }
 
 // Returns w as the store holds it: R_{n + 1} = {0} whole, whatever its window.

@@ -142,15 +142,27 @@ void expectSolutionWithoutExchanges(const covering::Types& types, int64_t goal,
         EXPECT_LE(used[t], types.count[t] + 1e-6) << "type " << t;
 }
 
+// Random lists of the exact program's tests: size amounts drawn evenly from low to high.
+struct ListShape {
+    const char* name;
+    int64_t low, high, goal;
+    int32_t size;
+};
+
+// Returns the types of a list of the shape drawn by random.
+covering::Types randomTypes(const ListShape& shape, std::mt19937_64& random) {
+    std::uniform_int_distribution<int64_t> draw(shape.low, shape.high);
+    std::vector<int64_t> values(static_cast<size_t>(shape.size));
+    for (int64_t& v : values)
+        v = draw(random);
+    std::sort(values.begin(), values.end(), std::greater<>());
+    return covering::typesOf(values);
+}
+
 // The exact program over the types of random lists: on the sparse basis it reaches the same
 // optimum as on the dense one, and so the same bound, and on both its levels are a solution of
 // the program without the exchanges.
 TEST(SparseBasis, MeetsTheDenseBasisOnTheExactProgram) {
-    struct ListShape {
-        const char* name;
-        int64_t low, high, goal;
-        int32_t size;
-    };
     const ListShape shapes[] = {
         {"wide amounts", 1, 99, 100, 40},
         {"around half the goal", 40, 60, 100, 60},
@@ -161,13 +173,8 @@ TEST(SparseBasis, MeetsTheDenseBasisOnTheExactProgram) {
     std::mt19937_64 random(57);
     for (const ListShape& shape : shapes) {
         SCOPED_TRACE(shape.name);
-        std::uniform_int_distribution<int64_t> draw(shape.low, shape.high);
         for (int list = 0; list < 8; ++list) {
-            std::vector<int64_t> values(static_cast<size_t>(shape.size));
-            for (int64_t& v : values)
-                v = draw(random);
-            std::sort(values.begin(), values.end(), std::greater<>());
-            const covering::Types types = covering::typesOf(values);
+            const covering::Types types = randomTypes(shape, random);
             covering::ProgramOptions dense, sparse;
             dense.basis = covering::ProgramBasis::Dense;
             sparse.basis = covering::ProgramBasis::Sparse;
@@ -214,11 +221,6 @@ std::vector<std::vector<int32_t>> everyMinimalBin(const covering::Types& types, 
 // over every minimal bin, enumerated: the same value, on lists where most amounts occur once
 // (the degenerate programs that the exchanges are for) and on lists of repeated amounts.
 TEST(ExactProgram, MeetsThePlainProgramOverEveryBin) {
-    struct ListShape {
-        const char* name;
-        int64_t low, high, goal;
-        int32_t size;
-    };
     const ListShape shapes[] = {
         {"distinct thirds", 20, 70, 100, 12},
         {"repeated halves", 40, 60, 100, 16},
@@ -228,14 +230,9 @@ TEST(ExactProgram, MeetsThePlainProgramOverEveryBin) {
     std::mt19937_64 random(2207);
     for (const ListShape& shape : shapes) {
         SCOPED_TRACE(shape.name);
-        std::uniform_int_distribution<int64_t> draw(shape.low, shape.high);
         for (int list = 0; list < 10; ++list) {
             SCOPED_TRACE(list);
-            std::vector<int64_t> values(static_cast<size_t>(shape.size));
-            for (int64_t& v : values)
-                v = draw(random);
-            std::sort(values.begin(), values.end(), std::greater<>());
-            const covering::Types types = covering::typesOf(values);
+            const covering::Types types = randomTypes(shape, random);
             std::vector<double> rhs(types.count.begin(), types.count.end());
             SparseSimplex plain(rhs);
             for (const std::vector<int32_t>& bin : everyMinimalBin(types, shape.goal)) {
