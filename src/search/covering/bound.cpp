@@ -89,28 +89,59 @@ struct PricingTable {
         capFrom.assign(unitType.size(), -1);
     }
 
-    // Fills the costs under the prices, item after item, each sum from the highest down so that
-    // an item counts once.
+    // Fills the costs under the prices, item after item. An item reads only the costs from before
+    // it (a sum is reached from a lower one), so each sum below the target takes the better of
+    // its own cost and the one an item below it plus the item's price, without a branch; the
+    // target, which every sum within an item of it reaches, keeps the first of its best sources
+    // from the highest down, as a walk from the highest sum would.
     void fill(const Types& types, int64_t scale, const std::vector<double>& price) {
+        std::fill(cost.begin(), cost.end(), kInfinity);
+        std::fill(took.begin(), took.end(), 0);
+        std::fill(capFrom.begin(), capFrom.end(), -1);
         cost[0] = 0;
         int64_t top = 0;
         for (size_t u = 0; u < unitType.size(); ++u) {
             const size_t t = static_cast<size_t>(unitType[u]);
             const int64_t w = ceilDiv(types.value[t], scale);
             const double p = price[t];
-            for (int64_t s = std::min(top, target - 1); s >= 0; --s) {
-                if (cost[static_cast<size_t>(s)] >= kInfinity) continue;
-                const int64_t to = std::min(target, s + w);
-                const double c = cost[static_cast<size_t>(s)] + p;
-                if (c < cost[static_cast<size_t>(to)]) {
-                    cost[static_cast<size_t>(to)] = c;
-                    if (to == target)
-                        capFrom[u] = s;
-                    else
-                        took[u * stride + static_cast<size_t>(to) / 64] |= uint64_t{1} << (to % 64);
-                }
-            }
+            const int64_t highest = std::min(top, target - 1);
+            reachTarget(u, std::max<int64_t>(0, target - w), highest, p);
+            lowerBelowTarget(u, w, std::min(highest + w, target - 1), p);
             top = std::min(target, top + w);
+        }
+    }
+
+    // Lowers the cost of the target from the sums from down to highest, the highest first.
+    void reachTarget(size_t u, int64_t from, int64_t highest, double p) {
+        double& best = cost[static_cast<size_t>(target)];
+        for (int64_t s = highest; s >= from; --s) {
+            const double c = cost[static_cast<size_t>(s)] + p;
+            if (c < best) {
+                best = c;
+                capFrom[u] = s;
+            }
+        }
+    }
+
+    // Lowers the cost of each sum from w to highest by the item of units w, from the highest sum
+    // down, marking in took the sums it lowered, a word of 64 sums at a time.
+    void lowerBelowTarget(size_t u, int64_t w, int64_t highest, double p) {
+        if (highest < w) return;
+        double* const c = cost.data();
+        uint64_t* const marks = took.data() + u * stride;
+        int64_t to = highest;
+        while (to >= w) {
+            const int64_t word = to / 64;
+            const int64_t low = std::max(w, word * 64);
+            uint64_t mark = 0;
+            for (; to >= low; --to) {
+                const double reached = c[to - w] + p;
+                const double own = c[to];
+                const bool lower = reached < own;
+                c[to] = lower ? reached : own;
+                mark |= static_cast<uint64_t>(lower) << (to % 64);
+            }
+            marks[word] |= mark;
         }
     }
 
@@ -139,9 +170,9 @@ struct PricingTable {
 // total price of items whose values reach the goal, or kInfinity and no items when none does.
 // Values and goal are divided by scale and rounded up, which can only admit more bins than the
 // true ones, so the cost found is never above the true cheapest cost.
-std::pair<double, std::vector<int32_t>> priceCover(const Types& types, int64_t goal, int64_t scale,
-                                                   const std::vector<double>& price) {
-    PricingTable table(types, goal, scale);
+// The table is the caller's, kept between rounds so that its cells are not allocated again.
+std::pair<double, std::vector<int32_t>> priceCover(PricingTable& table, const Types& types,
+                                                   int64_t scale, const std::vector<double>& price) {
     table.fill(types, scale, price);
     const double cheapest = table.cost[static_cast<size_t>(table.target)];
     if (cheapest >= kInfinity) return {kInfinity, std::vector<int32_t>(types.value.size(), 0)};
@@ -224,7 +255,6 @@ class BoundSimplex {
     BoundSimplex(const Types& types, int64_t goal, int64_t scale,
                  std::vector<std::vector<int32_t>> seeds)
         : types_(types),
-          goal_(goal),
           scale_(scale),
           m_(types.value.size()),
           seeds_(std::move(seeds)),
@@ -232,7 +262,8 @@ class BoundSimplex {
           inverse_(m_ * m_, 0.0),
           solution_(m_),
           price_(m_),
-          direction_(m_) {
+          direction_(m_),
+          table_(types, goal, scale) {
         for (size_t i = 0; i < m_; ++i) {
             inverse_[i * m_ + i] = 1.0;
             solution_[i] = types_.count[i];
@@ -253,13 +284,15 @@ class BoundSimplex {
     }
 
   private:
-    // Sets the prices (the duals) from the basis: the sum of the inverse's rows of the bins.
+    // Sets the prices (the duals) from the basis: the sum of the inverse's rows of the bins,
+    // added row after row so that each price sums its terms in the order of the rows.
     void computePrices() {
-        for (size_t j = 0; j < m_; ++j) {
-            double y = 0;
-            for (size_t i = 0; i < m_; ++i)
-                if (binRow_[i]) y += inverse_[i * m_ + j];
-            price_[j] = y;
+        std::fill(price_.begin(), price_.end(), 0.0);
+        for (size_t i = 0; i < m_; ++i) {
+            if (!binRow_[i]) continue;
+            const double* row = &inverse_[i * m_];
+            for (size_t j = 0; j < m_; ++j)
+                price_[j] += row[j];
         }
     }
 
@@ -309,7 +342,7 @@ class BoundSimplex {
             const double keep = attempt == 0 && !center_.empty() ? kSmoothing : 0.0;
             for (size_t j = 0; j < m_; ++j)
                 probe[j] = keep * (center_.empty() ? 0.0 : center_[j]) + (1 - keep) * clamped[j];
-            auto [cheapest, cover] = priceCover(types_, goal_, scale_, probe);
+            auto [cheapest, cover] = priceCover(table_, types_, scale_, probe);
             if (cheapest > kEps && cheapest < kInfinity) {
                 recordBound(probe, cheapest);
                 if (best_ <= enough) return false;
@@ -339,9 +372,14 @@ class BoundSimplex {
     // Brings the entering column into the basis in place of the row of the ratio test; returns
     // false when no row limits it.
     bool pivot(const std::vector<double>& entering, bool enteringIsBin) {
+        // The entering column holds few items: the zeros add nothing to the direction (the
+        // inverse stays finite), so only its other entries are multiplied, in their order.
+        std::vector<size_t> held;
+        for (size_t j = 0; j < m_; ++j)
+            if (entering[j] != 0) held.push_back(j);
         for (size_t i = 0; i < m_; ++i) {
             double d = 0;
-            for (size_t j = 0; j < m_; ++j)
+            for (size_t j : held)
                 d += inverse_[i * m_ + j] * entering[j];
             direction_[i] = d;
         }
@@ -378,7 +416,6 @@ class BoundSimplex {
     }
 
     const Types& types_;  // the rounded types
-    int64_t goal_;
     int64_t scale_;
     size_t m_;  // the rows: one per type
     std::vector<std::vector<int32_t>> seeds_;
@@ -391,6 +428,7 @@ class BoundSimplex {
     std::vector<double> center_;     // the prices of the least bound, the cheapest bin at 1
     double centerValue_ = 0;
     int64_t best_ = INT64_MAX;
+    PricingTable table_;
 };
 
 }  // namespace
