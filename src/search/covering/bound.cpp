@@ -4,6 +4,8 @@
 #include "search/covering/bound.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -32,6 +34,15 @@ constexpr double kEps = 1e-9;
 
 // A bound this close below a whole number is that number: the rounding error of the prices.
 constexpr double kFloorTolerance = 1e-7;
+
+// The sums of one word of marks, and the word with only bit j set, held in a double.
+constexpr int kWordSums = 64;
+constexpr std::array<double, kWordSums> kBitOf = [] {
+    std::array<double, kWordSums> bit{};
+    for (size_t j = 0; j < bit.size(); ++j)
+        bit[j] = std::bit_cast<double>(uint64_t{1} << j);
+    return bit;
+}();
 
 // Bounds at or above this are no bound: a double this large does not fit a count.
 constexpr double kLargestBound = 9e18;
@@ -113,14 +124,19 @@ struct PricingTable {
 
     // Lowers the cost of the target from the sums from down to highest, the highest first.
     void reachTarget(size_t u, int64_t from, int64_t highest, double p) {
-        double& best = cost[static_cast<size_t>(target)];
+        double best = cost[static_cast<size_t>(target)];
+        int64_t source = -1;
+        const double* const c = cost.data();
         for (int64_t s = highest; s >= from; --s) {
-            const double c = cost[static_cast<size_t>(s)] + p;
-            if (c < best) {
-                best = c;
-                capFrom[u] = s;
+            const double reached = c[s] + p;
+            if (reached < best) {
+                best = reached;
+                source = s;
             }
         }
+        if (source < 0) return;
+        cost[static_cast<size_t>(target)] = best;
+        capFrom[u] = source;
     }
 
     // Lowers the cost of each sum from w to highest by the item of units w, from the highest sum
@@ -133,16 +149,48 @@ struct PricingTable {
         while (to >= w) {
             const int64_t word = to / 64;
             const int64_t low = std::max(w, word * 64);
+            if (low == word * 64 && to == low + 63) {
+                marks[word] |= lowerWord(c + low, c + low - w, p);
+                to = low - 1;
+                continue;
+            }
+            // The marks come in from the highest sum of the word down, each shifting the earlier
+            // ones up, so the lowest sum of the word ends at bit 0 and is then moved to its place.
             uint64_t mark = 0;
             for (; to >= low; --to) {
                 const double reached = c[to - w] + p;
                 const double own = c[to];
                 const bool lower = reached < own;
                 c[to] = lower ? reached : own;
-                mark |= static_cast<uint64_t>(lower) << (to % 64);
+                mark = (mark << 1) | static_cast<uint64_t>(lower);
             }
-            marks[word] |= mark;
+            marks[word] |= mark << (low % 64);
         }
+    }
+
+    // Lowers the 64 costs at to by the costs at from plus the price and returns which it lowered,
+    // bit j for to[j]. The sources are copied first, as they were before the item, and the loops
+    // have a fixed length so that the compiler can do several sums at once.
+    // Lowers the 64 costs at to by the costs at from plus the price and returns which it lowered,
+    // bit j for to[j]. The sources are read first, as they were before the item, and the loops
+    // have a fixed length and no branch so that the compiler does two sums at once. The marks
+    // are chosen as doubles that only carry the bits of a word (never computed with), so that the
+    // choice takes the form of the costs'.
+    static uint64_t lowerWord(double* to, const double* from, double p) {
+        double reached[kWordSums];
+        double lowered[kWordSums];
+        for (int j = 0; j < kWordSums; ++j)
+            reached[j] = from[j] + p;
+        for (int j = 0; j < kWordSums; ++j) {
+            const double bit = kBitOf[static_cast<size_t>(j)];
+            lowered[j] = reached[j] < to[j] ? bit : 0.0;
+        }
+        for (int j = 0; j < kWordSums; ++j)
+            to[j] = std::min(to[j], reached[j]);
+        uint64_t mark = 0;
+        for (int j = 0; j < kWordSums; ++j)
+            mark |= std::bit_cast<uint64_t>(lowered[j]);
+        return mark;
     }
 
     // Returns the cheapest bin at the target, as counts per type: walking back from the last
