@@ -229,6 +229,13 @@ std::pair<double, std::vector<int32_t>> priceCover(PricingTable& table, const Ty
 
 }  // namespace
 
+std::pair<double, std::vector<int32_t>> cheapestCover(const Types& types, int64_t goal,
+                                                      int64_t scale,
+                                                      const std::vector<double>& price) {
+    PricingTable table(types, goal, scale);
+    return priceCover(table, types, scale, price);
+}
+
 // Returns the unit to which the linear-programming bound rounds the values and the goal up: the
 // smallest power of two that keeps the pricing table and the number of types within bounds.
 int64_t boundScale(const Types& exactTypes, int64_t goal, size_t maxTypes) {
