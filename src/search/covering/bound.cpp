@@ -298,6 +298,22 @@ std::vector<std::vector<int32_t>> roundSeeds(const RoundedTypes& rounded,
     return seeds;
 }
 
+// Adds factor times from to to, entry by entry (the two never overlap). The blocks have a fixed
+// length so that the compiler does two entries at once; each entry is computed as one alone.
+void addScaled(double* to, const double* from, double factor, size_t n) {
+    constexpr size_t kBlock = 8;
+    size_t j = 0;
+    for (; j + kBlock <= n; j += kBlock) {
+        double part[kBlock];
+        for (size_t k = 0; k < kBlock; ++k)
+            part[k] = factor * from[j + k];
+        for (size_t k = 0; k < kBlock; ++k)
+            to[j + k] += part[k];
+    }
+    for (; j < n; ++j)
+        to[j] += factor * from[j];
+}
+
 // Description: the configuration linear program of the bins, max sum of x_p subject to
 // sum_p a_tp x_p <= count_t over the bins p (a_tp items of type t), by the revised simplex
 // method. It starts from the slacks, takes the seed bins first and then the cheapest bin of the
@@ -345,9 +361,7 @@ class BoundSimplex {
         std::fill(price_.begin(), price_.end(), 0.0);
         for (size_t i = 0; i < m_; ++i) {
             if (!binRow_[i]) continue;
-            const double* row = &inverse_[i * m_];
-            for (size_t j = 0; j < m_; ++j)
-                price_[j] += row[j];
+            addScaled(price_.data(), &inverse_[i * m_], 1.0, m_);
         }
     }
 
@@ -464,8 +478,7 @@ class BoundSimplex {
         for (size_t i = 0; i < m_; ++i) {
             if (i == leave || direction_[i] == 0) continue;
             const double f = direction_[i];
-            for (size_t j = 0; j < m_; ++j)
-                inverse_[i * m_ + j] -= f * inverse_[leave * m_ + j];
+            addScaled(&inverse_[i * m_], &inverse_[leave * m_], -f, m_);
             solution_[i] -= f * ratio;
         }
     }
