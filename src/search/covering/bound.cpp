@@ -122,21 +122,42 @@ struct PricingTable {
         }
     }
 
-    // Lowers the cost of the target from the sums from down to highest, the highest first.
+    // Lowers the cost of the target from the sums from down to highest, as a walk from the highest
+    // that keeps each strictly lower cost would: adding the price keeps the order of the costs,
+    // so the best is the least cost of the sums plus the price, and the walk keeps the highest
+    // sum that gives it.
     void reachTarget(size_t u, int64_t from, int64_t highest, double p) {
-        double best = cost[static_cast<size_t>(target)];
-        int64_t source = -1;
+        if (highest < from) return;
         const double* const c = cost.data();
-        for (int64_t s = highest; s >= from; --s) {
-            const double reached = c[s] + p;
-            if (reached < best) {
-                best = reached;
-                source = s;
-            }
-        }
-        if (source < 0) return;
+        const double best = leastOf(c + from, highest - from + 1) + p;
+        if (!(best < cost[static_cast<size_t>(target)])) return;
+        int64_t source = highest;
+        while (c[source] + p != best)
+            --source;
         cost[static_cast<size_t>(target)] = best;
         capFrom[u] = source;
+    }
+
+    // Returns the least of the n costs (never negative, so the order of the comparisons does not
+    // matter), in blocks of a fixed length so that the compiler compares two at once.
+    static double leastOf(const double* c, int64_t n) {
+        constexpr int64_t kBlock = 8;
+        double least[kBlock];
+        std::fill(least, least + kBlock, kInfinity);
+        int64_t j = 0;
+        for (; j + kBlock <= n; j += kBlock) {
+            double block[kBlock];
+            for (int64_t k = 0; k < kBlock; ++k)
+                block[k] = c[j + k];
+            for (int64_t k = 0; k < kBlock; ++k)
+                least[k] = std::min(least[k], block[k]);
+        }
+        double all = kInfinity;
+        for (int64_t k = 0; k < kBlock; ++k)
+            all = std::min(all, least[k]);
+        for (; j < n; ++j)
+            all = std::min(all, c[j]);
+        return all;
     }
 
     // Lowers the cost of each sum from w to highest by the item of units w, from the highest sum
