@@ -4,6 +4,8 @@
 #include "search/covering/bound.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -32,6 +34,15 @@ constexpr double kEps = 1e-9;
 
 // A bound this close below a whole number is that number: the rounding error of the prices.
 constexpr double kFloorTolerance = 1e-7;
+
+// The sums of one word of marks, and the word with only bit j set, held in a double.
+constexpr int kWordSums = 64;
+constexpr std::array<double, kWordSums> kBitOf = [] {
+    std::array<double, kWordSums> bit{};
+    for (size_t j = 0; j < bit.size(); ++j)
+        bit[j] = std::bit_cast<double>(uint64_t{1} << j);
+    return bit;
+}();
 
 // Bounds at or above this are no bound: a double this large does not fit a count.
 constexpr double kLargestBound = 9e18;
@@ -89,29 +100,118 @@ struct PricingTable {
         capFrom.assign(unitType.size(), -1);
     }
 
-    // Fills the costs under the prices, item after item, each sum from the highest down so that
-    // an item counts once.
+    // Fills the costs under the prices, item after item. An item reads only the costs from before
+    // it (a sum is reached from a lower one), so each sum below the target takes the better of
+    // its own cost and the one an item below it plus the item's price, without a branch; the
+    // target, which every sum within an item of it reaches, keeps the first of its best sources
+    // from the highest down, as a walk from the highest sum would.
     void fill(const Types& types, int64_t scale, const std::vector<double>& price) {
+        std::fill(cost.begin(), cost.end(), kInfinity);
+        std::fill(took.begin(), took.end(), 0);
+        std::fill(capFrom.begin(), capFrom.end(), -1);
         cost[0] = 0;
         int64_t top = 0;
         for (size_t u = 0; u < unitType.size(); ++u) {
             const size_t t = static_cast<size_t>(unitType[u]);
             const int64_t w = ceilDiv(types.value[t], scale);
             const double p = price[t];
-            for (int64_t s = std::min(top, target - 1); s >= 0; --s) {
-                if (cost[static_cast<size_t>(s)] >= kInfinity) continue;
-                const int64_t to = std::min(target, s + w);
-                const double c = cost[static_cast<size_t>(s)] + p;
-                if (c < cost[static_cast<size_t>(to)]) {
-                    cost[static_cast<size_t>(to)] = c;
-                    if (to == target)
-                        capFrom[u] = s;
-                    else
-                        took[u * stride + static_cast<size_t>(to) / 64] |= uint64_t{1} << (to % 64);
-                }
-            }
+            const int64_t highest = std::min(top, target - 1);
+            reachTarget(u, std::max<int64_t>(0, target - w), highest, p);
+            lowerBelowTarget(u, w, std::min(highest + w, target - 1), p);
             top = std::min(target, top + w);
         }
+    }
+
+    // Lowers the cost of the target from the sums from down to highest, as a walk from the highest
+    // that keeps each strictly lower cost would: adding the price keeps the order of the costs,
+    // so the best is the least cost of the sums plus the price, and the walk keeps the highest
+    // sum that gives it.
+    void reachTarget(size_t u, int64_t from, int64_t highest, double p) {
+        if (highest < from) return;
+        const double* const c = cost.data();
+        const double best = leastOf(c + from, highest - from + 1) + p;
+        if (!(best < cost[static_cast<size_t>(target)])) return;
+        int64_t source = highest;
+        while (c[source] + p != best)
+            --source;
+        cost[static_cast<size_t>(target)] = best;
+        capFrom[u] = source;
+    }
+
+    // Returns the least of the n costs (never negative, so the order of the comparisons does not
+    // matter), in blocks of a fixed length so that the compiler compares two at once.
+    static double leastOf(const double* c, int64_t n) {
+        constexpr int64_t kBlock = 8;
+        double least[kBlock];
+        std::fill(least, least + kBlock, kInfinity);
+        int64_t j = 0;
+        for (; j + kBlock <= n; j += kBlock) {
+            double block[kBlock];
+            for (int64_t k = 0; k < kBlock; ++k)
+                block[k] = c[j + k];
+            for (int64_t k = 0; k < kBlock; ++k)
+                least[k] = std::min(least[k], block[k]);
+        }
+        double all = kInfinity;
+        for (int64_t k = 0; k < kBlock; ++k)
+            all = std::min(all, least[k]);
+        for (; j < n; ++j)
+            all = std::min(all, c[j]);
+        return all;
+    }
+
+    // Lowers the cost of each sum from w to highest by the item of units w, from the highest sum
+    // down, marking in took the sums it lowered, a word of 64 sums at a time.
+    void lowerBelowTarget(size_t u, int64_t w, int64_t highest, double p) {
+        if (highest < w) return;
+        double* const c = cost.data();
+        uint64_t* const marks = took.data() + u * stride;
+        int64_t to = highest;
+        while (to >= w) {
+            const int64_t word = to / 64;
+            const int64_t low = std::max(w, word * 64);
+            if (low == word * 64 && to == low + 63) {
+                marks[word] |= lowerWord(c + low, c + low - w, p);
+                to = low - 1;
+                continue;
+            }
+            // The marks come in from the highest sum of the word down, each shifting the earlier
+            // ones up, so the lowest sum of the word ends at bit 0 and is then moved to its place.
+            uint64_t mark = 0;
+            for (; to >= low; --to) {
+                const double reached = c[to - w] + p;
+                const double own = c[to];
+                const bool lower = reached < own;
+                c[to] = lower ? reached : own;
+                mark = (mark << 1) | static_cast<uint64_t>(lower);
+            }
+            marks[word] |= mark << (low % 64);
+        }
+    }
+
+    // Lowers the 64 costs at to by the costs at from plus the price and returns which it lowered,
+    // bit j for to[j]. The sources are copied first, as they were before the item, and the loops
+    // have a fixed length so that the compiler can do several sums at once.
+    // Lowers the 64 costs at to by the costs at from plus the price and returns which it lowered,
+    // bit j for to[j]. The sources are read first, as they were before the item, and the loops
+    // have a fixed length and no branch so that the compiler does two sums at once. The marks
+    // are chosen as doubles that only carry the bits of a word (never computed with), so that the
+    // choice takes the form of the costs'.
+    static uint64_t lowerWord(double* to, const double* from, double p) {
+        double reached[kWordSums];
+        double lowered[kWordSums];
+        for (int j = 0; j < kWordSums; ++j)
+            reached[j] = from[j] + p;
+        for (int j = 0; j < kWordSums; ++j) {
+            const double bit = kBitOf[static_cast<size_t>(j)];
+            lowered[j] = reached[j] < to[j] ? bit : 0.0;
+        }
+        for (int j = 0; j < kWordSums; ++j)
+            to[j] = std::min(to[j], reached[j]);
+        uint64_t mark = 0;
+        for (int j = 0; j < kWordSums; ++j)
+            mark |= std::bit_cast<uint64_t>(lowered[j]);
+        return mark;
     }
 
     // Returns the cheapest bin at the target, as counts per type: walking back from the last
@@ -139,9 +239,9 @@ struct PricingTable {
 // total price of items whose values reach the goal, or kInfinity and no items when none does.
 // Values and goal are divided by scale and rounded up, which can only admit more bins than the
 // true ones, so the cost found is never above the true cheapest cost.
-std::pair<double, std::vector<int32_t>> priceCover(const Types& types, int64_t goal, int64_t scale,
-                                                   const std::vector<double>& price) {
-    PricingTable table(types, goal, scale);
+// The table is the caller's, kept between rounds so that its cells are not allocated again.
+std::pair<double, std::vector<int32_t>> priceCover(PricingTable& table, const Types& types,
+                                                   int64_t scale, const std::vector<double>& price) {
     table.fill(types, scale, price);
     const double cheapest = table.cost[static_cast<size_t>(table.target)];
     if (cheapest >= kInfinity) return {kInfinity, std::vector<int32_t>(types.value.size(), 0)};
@@ -149,6 +249,13 @@ std::pair<double, std::vector<int32_t>> priceCover(const Types& types, int64_t g
 }
 
 }  // namespace
+
+std::pair<double, std::vector<int32_t>> cheapestCover(const Types& types, int64_t goal,
+                                                      int64_t scale,
+                                                      const std::vector<double>& price) {
+    PricingTable table(types, goal, scale);
+    return priceCover(table, types, scale, price);
+}
 
 // Returns the unit to which the linear-programming bound rounds the values and the goal up: the
 // smallest power of two that keeps the pricing table and the number of types within bounds.
@@ -212,6 +319,22 @@ std::vector<std::vector<int32_t>> roundSeeds(const RoundedTypes& rounded,
     return seeds;
 }
 
+// Adds factor times from to to, entry by entry (the two never overlap). The blocks have a fixed
+// length so that the compiler does two entries at once; each entry is computed as one alone.
+void addScaled(double* to, const double* from, double factor, size_t n) {
+    constexpr size_t kBlock = 8;
+    size_t j = 0;
+    for (; j + kBlock <= n; j += kBlock) {
+        double part[kBlock];
+        for (size_t k = 0; k < kBlock; ++k)
+            part[k] = factor * from[j + k];
+        for (size_t k = 0; k < kBlock; ++k)
+            to[j + k] += part[k];
+    }
+    for (; j < n; ++j)
+        to[j] += factor * from[j];
+}
+
 // Description: the configuration linear program of the bins, max sum of x_p subject to
 // sum_p a_tp x_p <= count_t over the bins p (a_tp items of type t), by the revised simplex
 // method. It starts from the slacks, takes the seed bins first and then the cheapest bin of the
@@ -224,7 +347,6 @@ class BoundSimplex {
     BoundSimplex(const Types& types, int64_t goal, int64_t scale,
                  std::vector<std::vector<int32_t>> seeds)
         : types_(types),
-          goal_(goal),
           scale_(scale),
           m_(types.value.size()),
           seeds_(std::move(seeds)),
@@ -232,7 +354,8 @@ class BoundSimplex {
           inverse_(m_ * m_, 0.0),
           solution_(m_),
           price_(m_),
-          direction_(m_) {
+          direction_(m_),
+          table_(types, goal, scale) {
         for (size_t i = 0; i < m_; ++i) {
             inverse_[i * m_ + i] = 1.0;
             solution_[i] = types_.count[i];
@@ -253,13 +376,13 @@ class BoundSimplex {
     }
 
   private:
-    // Sets the prices (the duals) from the basis: the sum of the inverse's rows of the bins.
+    // Sets the prices (the duals) from the basis: the sum of the inverse's rows of the bins,
+    // added row after row so that each price sums its terms in the order of the rows.
     void computePrices() {
-        for (size_t j = 0; j < m_; ++j) {
-            double y = 0;
-            for (size_t i = 0; i < m_; ++i)
-                if (binRow_[i]) y += inverse_[i * m_ + j];
-            price_[j] = y;
+        std::fill(price_.begin(), price_.end(), 0.0);
+        for (size_t i = 0; i < m_; ++i) {
+            if (!binRow_[i]) continue;
+            addScaled(price_.data(), &inverse_[i * m_], 1.0, m_);
         }
     }
 
@@ -309,7 +432,7 @@ class BoundSimplex {
             const double keep = attempt == 0 && !center_.empty() ? kSmoothing : 0.0;
             for (size_t j = 0; j < m_; ++j)
                 probe[j] = keep * (center_.empty() ? 0.0 : center_[j]) + (1 - keep) * clamped[j];
-            auto [cheapest, cover] = priceCover(types_, goal_, scale_, probe);
+            auto [cheapest, cover] = priceCover(table_, types_, scale_, probe);
             if (cheapest > kEps && cheapest < kInfinity) {
                 recordBound(probe, cheapest);
                 if (best_ <= enough) return false;
@@ -339,9 +462,14 @@ class BoundSimplex {
     // Brings the entering column into the basis in place of the row of the ratio test; returns
     // false when no row limits it.
     bool pivot(const std::vector<double>& entering, bool enteringIsBin) {
+        // The entering column holds few items: the zeros add nothing to the direction (the
+        // inverse stays finite), so only its other entries are multiplied, in their order.
+        std::vector<size_t> held;
+        for (size_t j = 0; j < m_; ++j)
+            if (entering[j] != 0) held.push_back(j);
         for (size_t i = 0; i < m_; ++i) {
             double d = 0;
-            for (size_t j = 0; j < m_; ++j)
+            for (size_t j : held)
                 d += inverse_[i * m_ + j] * entering[j];
             direction_[i] = d;
         }
@@ -371,14 +499,12 @@ class BoundSimplex {
         for (size_t i = 0; i < m_; ++i) {
             if (i == leave || direction_[i] == 0) continue;
             const double f = direction_[i];
-            for (size_t j = 0; j < m_; ++j)
-                inverse_[i * m_ + j] -= f * inverse_[leave * m_ + j];
+            addScaled(&inverse_[i * m_], &inverse_[leave * m_], -f, m_);
             solution_[i] -= f * ratio;
         }
     }
 
     const Types& types_;  // the rounded types
-    int64_t goal_;
     int64_t scale_;
     size_t m_;  // the rows: one per type
     std::vector<std::vector<int32_t>> seeds_;
@@ -391,6 +517,7 @@ class BoundSimplex {
     std::vector<double> center_;     // the prices of the least bound, the cheapest bin at 1
     double centerValue_ = 0;
     int64_t best_ = INT64_MAX;
+    PricingTable table_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "search/covering/items.h"
@@ -27,6 +28,13 @@ int64_t simpleBound(const std::vector<int64_t>& value, int64_t goal);
 
 // Returns the power of two to which linearBound rounds up, keeping at most maxTypes types.
 int64_t boundScale(const Types& exactTypes, int64_t goal, size_t maxTypes);
+
+// Returns the cheapest bin of the pricing that linearBound does (counts per type, values and goal
+// in units of scale rounded up) and its total price, or infinity and no items when no bin reaches
+// the goal.
+std::pair<double, std::vector<int32_t>> cheapestCover(const Types& types, int64_t goal,
+                                                      int64_t scale,
+                                                      const std::vector<double>& price);
 
 // Returns the linear-programming bound from the seed bins, or INT64_MAX when it is too large.
 int64_t linearBound(const Types& exactTypes, int64_t goal,
