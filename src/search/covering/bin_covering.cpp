@@ -106,8 +106,9 @@ void closeByProgram(const Items& items, const Types& types, const CoveringLimits
     bound = std::min(bound, std::max(program.bound, count));
     if (count >= bound) return;
     const auto rounded = completedByExactSearch(
-        types, items.goal, diveFromProgram(types, items.goal, program, steps / 2), count + 1,
-        limits.searchSteps / kResidualSearchShare);
+        types, items.goal,
+        diveFromProgram(types, items.goal, program, AfterUnfinished::FixWholeParts, steps / 2),
+        count + 1, limits.searchSteps / kResidualSearchShare);
     // The program's bins are minimal already; the refill of a bin costs a table over the goal,
     // which the later excess searches pay only for the plan they keep.
     ItemPlan dived = planFromTypes(items, types, rounded);
@@ -167,19 +168,36 @@ ItemPlan oneMoreFromRounding(const Items& items, const CoveringLimits& limits, I
     return rounded;
 }
 
+// Returns the rounding of the program, completed by the exact search to want bins where it
+// falls short by a few.
+ItemPlan roundedPlan(const Items& items, const Types& types, const CoveringLimits& limits,
+                     const LinearProgram& program, AfterUnfinished afterUnfinished, int64_t want) {
+    const int64_t diveSteps = limits.programSteps / kLargeDiveShare;
+    return planFromTypes(items, types,
+                         completedByExactSearch(types, items.goal,
+                                                diveFromProgram(types, items.goal, program,
+                                                                afterUnfinished, diveSteps),
+                                                want, limits.searchSteps / kResidualSearchShare));
+}
+
 // Takes the plan rounded from the exact program's solution on the sparse basis where it has
 // more bins than the plan, or as many with less excess: completed by the exact search to one
 // bin more where it falls short by a few, and else grown by the repairs from its own bins.
+// Where all of that stays short, a second dive runs last, one that fixes a pattern at a time
+// after each solve that ran out of steps: it finds the missing bin on lists where the first
+// does not, and misses it on others where the first finds it, so it never replaces the first.
 void roundLargeProgram(const Items& items, const Types& types, const CoveringLimits& limits,
                        const LinearProgram& program, ItemPlan& best) {
     const int64_t want = countOf(best) + 1;
-    const auto bins = completedByExactSearch(
-        types, items.goal,
-        diveFromProgram(types, items.goal, program, limits.programSteps / kLargeDiveShare), want,
-        limits.searchSteps / kResidualSearchShare);
-    ItemPlan rounded = planFromTypes(items, types, bins);
+    ItemPlan rounded =
+        roundedPlan(items, types, limits, program, AfterUnfinished::FixWholeParts, want);
     if (countOf(rounded) < want)
         rounded = oneMoreFromRounding(items, limits, std::move(rounded), want);
+    if (countOf(rounded) < want) {
+        ItemPlan careful =
+            roundedPlan(items, types, limits, program, AfterUnfinished::FixOnePattern, want);
+        if (better(careful, rounded)) rounded = std::move(careful);
+    }
     if (better(rounded, best)) best = std::move(rounded);
 }
 
