@@ -106,8 +106,9 @@ void closeByProgram(const Items& items, const Types& types, const CoveringLimits
     bound = std::min(bound, std::max(program.bound, count));
     if (count >= bound) return;
     const auto rounded = completedByExactSearch(
-        types, items.goal, diveFromProgram(types, items.goal, program, steps / 2), count + 1,
-        limits.searchSteps / kResidualSearchShare);
+        types, items.goal,
+        diveFromProgram(types, items.goal, program, AfterUnfinished::FixWholeParts, steps / 2),
+        count + 1, limits.searchSteps / kResidualSearchShare);
     // The program's bins are minimal already; the refill of a bin costs a table over the goal,
     // which the later excess searches pay only for the plan they keep.
     ItemPlan dived = planFromTypes(items, types, rounded);
@@ -142,9 +143,14 @@ constexpr int64_t kLargeDiveShare = 8;
 constexpr int64_t kRoundingChainShare = 4;
 constexpr int64_t kRoundingPoolShare = 4;
 
-// Returns the bound lowered by the program whose prices follow the values, where the exact
-// program has too many types and the plan stays below the bound: on a thousand amounts of
-// nearly all distinct values, the rounded types leave the bound a bin or two above it.
+// The dives that fix one pattern at a time after a solve short of its steps, tried in turn where
+// the first rounding and its repairs stay below the bound, by their shares of the program's
+// steps. Where such a dive ends depends on where its steps run out, so the two shares round
+// differently: on the 1001 receipts of 100..9999 each found the missing bin on a list where the
+// other did not, and either one misses it on lists where the first rounding finds it, so they
+// never replace that one. Each takes up to about a second on a thousand distinct amounts.
+constexpr int64_t kOnePatternDiveShares[] = {8, 16};
+
 // Returns whether the program whose prices follow the values gives the bound: the exact
 // program has too many types, and the restricted one fits the steps.
 bool knotProgramApplies(const Types& types, int64_t goal, const CoveringLimits& limits) {
@@ -167,19 +173,37 @@ ItemPlan oneMoreFromRounding(const Items& items, const CoveringLimits& limits, I
     return rounded;
 }
 
+// Returns the rounding of the program within the share of the program's steps, completed by the
+// exact search to want bins where it falls short by a few.
+ItemPlan roundedPlan(const Items& items, const Types& types, const CoveringLimits& limits,
+                     const LinearProgram& program, AfterUnfinished afterUnfinished,
+                     int64_t diveShare, int64_t want) {
+    const int64_t diveSteps = limits.programSteps / diveShare;
+    return planFromTypes(items, types,
+                         completedByExactSearch(types, items.goal,
+                                                diveFromProgram(types, items.goal, program,
+                                                                afterUnfinished, diveSteps),
+                                                want, limits.searchSteps / kResidualSearchShare));
+}
+
 // Takes the plan rounded from the exact program's solution on the sparse basis where it has
 // more bins than the plan, or as many with less excess: completed by the exact search to one
 // bin more where it falls short by a few, and else grown by the repairs from its own bins.
+// Where all of that stays short, dives that fix a pattern at a time after each solve that ran
+// out of steps run last (see kOnePatternDiveShares).
 void roundLargeProgram(const Items& items, const Types& types, const CoveringLimits& limits,
                        const LinearProgram& program, ItemPlan& best) {
     const int64_t want = countOf(best) + 1;
-    const auto bins = completedByExactSearch(
-        types, items.goal,
-        diveFromProgram(types, items.goal, program, limits.programSteps / kLargeDiveShare), want,
-        limits.searchSteps / kResidualSearchShare);
-    ItemPlan rounded = planFromTypes(items, types, bins);
+    ItemPlan rounded = roundedPlan(items, types, limits, program, AfterUnfinished::FixWholeParts,
+                                   kLargeDiveShare, want);
     if (countOf(rounded) < want)
         rounded = oneMoreFromRounding(items, limits, std::move(rounded), want);
+    for (const int64_t share : kOnePatternDiveShares) {
+        if (countOf(rounded) >= want) break;
+        ItemPlan onePattern =
+            roundedPlan(items, types, limits, program, AfterUnfinished::FixOnePattern, share, want);
+        if (better(onePattern, rounded)) rounded = std::move(onePattern);
+    }
     if (better(rounded, best)) best = std::move(rounded);
 }
 

@@ -122,12 +122,16 @@ enum class Fixing {
 // stepLimit, taking what it spends from stepsLeft.
 std::vector<std::vector<int32_t>> dive(const Types& types, int64_t goal,
                                        const LinearProgram& program, Fixing fixing,
-                                       int64_t stepLimit, int64_t& stepsLeft) {
+                                       AfterUnfinished afterUnfinished, int64_t stepLimit,
+                                       int64_t& stepsLeft) {
     std::vector<std::vector<int32_t>> bins;
     Types left = types;
     LinearProgram current = program;
     while (true) {
-        if (fixing == Fixing::LargestPattern || fixWholeParts(current, bins, left.count) == 0) {
+        const bool onePattern =
+            fixing == Fixing::LargestPattern ||
+            (afterUnfinished == AfterUnfinished::FixOnePattern && !current.finished);
+        if (onePattern || fixWholeParts(current, bins, left.count) == 0) {
             const size_t p = largestPattern(current, left.count);
             if (p == current.patterns.size()) break;
             const int64_t copies =
@@ -158,13 +162,16 @@ std::vector<std::vector<int32_t>> dive(const Types& types, int64_t goal,
 
 std::vector<std::vector<int32_t>> diveFromProgram(const Types& types, int64_t goal,
                                                   const LinearProgram& program,
+                                                  AfterUnfinished afterUnfinished,
                                                   int64_t stepLimit) {
     int64_t stepsLeft = stepLimit;
-    auto bins = dive(types, goal, program, Fixing::WholeParts, stepLimit, stepsLeft);
+    auto bins =
+        dive(types, goal, program, Fixing::WholeParts, afterUnfinished, stepLimit, stepsLeft);
     if (static_cast<int64_t>(bins.size()) >= program.bound || stepsLeft <= 0 ||
         types.value.size() > kMostTypesOneByOne)
         return bins;
-    auto oneByOne = dive(types, goal, program, Fixing::LargestPattern, stepLimit, stepsLeft);
+    auto oneByOne =
+        dive(types, goal, program, Fixing::LargestPattern, afterUnfinished, stepLimit, stepsLeft);
     return oneByOne.size() >= bins.size() ? oneByOne : bins;
 }
 

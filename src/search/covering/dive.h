@@ -12,11 +12,18 @@
 
 namespace covering {
 
+// What a dive fixes after a solve on the rest that ran out of its steps before the optimum: the
+// whole parts of that solution, as after any other, or only the pattern it values most. The
+// whole parts of a solution short of the optimum can cost a bin that the program's bound still
+// held; fixing one pattern at a time keeps more of it open, at a solve per pattern.
+enum class AfterUnfinished { FixWholeParts, FixOnePattern };
+
 // Returns bins as the types of their items (as planFromTypes takes them), each reaching the
-// goal and together within the types' counts, rounded from the program's solution and the solutions on what is left; spends about
-// stepLimit steps in all.
+// goal and together within the types' counts, rounded from the program's solution and the
+// solutions on what is left; spends about stepLimit steps in all.
 std::vector<std::vector<int32_t>> diveFromProgram(const Types& types, int64_t goal,
                                                   const LinearProgram& program,
+                                                  AfterUnfinished afterUnfinished,
                                                   int64_t stepLimit);
 
 // Returns the bins (as types) with bins from the items they leave out added by the exact search

@@ -131,19 +131,23 @@ TEST(ExactProgram, BoundAndRoundingAgreeWithExhaustiveSearch) {
                         EXPECT_GE(byKnots.bound, program.bound) << knots << " knots";
                     }
                 }
-                const auto bins = diveFromProgram(types, shape.goal, program, steps);
-                EXPECT_LE(static_cast<int64_t>(bins.size()), most);
-                std::vector<int32_t> used(types.value.size(), 0);
-                for (const auto& bin : bins) {
-                    int64_t sum = 0;
-                    for (const int32_t t : bin) {
-                        sum += types.value[static_cast<size_t>(t)];
-                        ++used[static_cast<size_t>(t)];
+                // Both fixings after a solve short of its steps round to true bins.
+                for (const auto after : {covering::AfterUnfinished::FixWholeParts,
+                                         covering::AfterUnfinished::FixOnePattern}) {
+                    const auto bins = diveFromProgram(types, shape.goal, program, after, steps);
+                    EXPECT_LE(static_cast<int64_t>(bins.size()), most);
+                    std::vector<int32_t> used(types.value.size(), 0);
+                    for (const auto& bin : bins) {
+                        int64_t sum = 0;
+                        for (const int32_t t : bin) {
+                            sum += types.value[static_cast<size_t>(t)];
+                            ++used[static_cast<size_t>(t)];
+                        }
+                        EXPECT_GE(sum, shape.goal);
                     }
-                    EXPECT_GE(sum, shape.goal);
+                    for (size_t t = 0; t < used.size(); ++t)
+                        EXPECT_LE(used[t], types.count[t]);
                 }
-                for (size_t t = 0; t < used.size(); ++t)
-                    EXPECT_LE(used[t], types.count[t]);
             }
         }
     }
