@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -35,12 +34,20 @@ constexpr double kEps = 1e-9;
 // A bound this close below a whole number is that number: the rounding error of the prices.
 constexpr double kFloorTolerance = 1e-7;
 
+// Returns the bits of from as a To. The standard library's bit_cast is missing from the one the
+// page is built with, so the compiler's own builtin (which it wraps) serves instead.
+template <class To, class From>
+constexpr To bitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    return __builtin_bit_cast(To, from);
+}
+
 // The sums of one word of marks, and the word with only bit j set, held in a double.
 constexpr int kWordSums = 64;
 constexpr std::array<double, kWordSums> kBitOf = [] {
     std::array<double, kWordSums> bit{};
     for (size_t j = 0; j < bit.size(); ++j)
-        bit[j] = std::bit_cast<double>(uint64_t{1} << j);
+        bit[j] = bitCast<double>(uint64_t{1} << j);
     return bit;
 }();
 
@@ -210,7 +217,7 @@ struct PricingTable {
             to[j] = std::min(to[j], reached[j]);
         uint64_t mark = 0;
         for (int j = 0; j < kWordSums; ++j)
-            mark |= std::bit_cast<uint64_t>(lowered[j]);
+            mark |= bitCast<uint64_t>(lowered[j]);
         return mark;
     }
 
