@@ -82,19 +82,29 @@ int64_t fixWholeParts(const LinearProgram& program, std::vector<std::vector<int3
     return fixed;
 }
 
+// The types whose counts are not used up, and for each of them its place among all the types.
+struct PresentTypes {
+    Types types;
+    std::vector<size_t> typeOf;
+};
+
+PresentTypes typesPresent(const Types& left) {
+    PresentTypes present;
+    for (size_t t = 0; t < left.value.size(); ++t) {
+        if (left.count[t] == 0) continue;
+        present.types.value.push_back(left.value[t]);
+        present.types.count.push_back(left.count[t]);
+        present.typeOf.push_back(t);
+    }
+    return present;
+}
+
 // Returns the program on the types that the counts still hold, its patterns over all the types:
 // the types used up would keep their rows in the program's dense basis, whose every step costs
 // the square of its rows.
 LinearProgram solveOnTypesLeft(const Types& left, int64_t goal,
                                const std::vector<std::vector<int32_t>>& seeds, int64_t stepLimit) {
-    Types present;
-    std::vector<size_t> typeOf;
-    for (size_t t = 0; t < left.value.size(); ++t) {
-        if (left.count[t] == 0) continue;
-        present.value.push_back(left.value[t]);
-        present.count.push_back(left.count[t]);
-        typeOf.push_back(t);
-    }
+    const auto [present, typeOf] = typesPresent(left);
     std::vector<std::vector<int32_t>> presentSeeds;
     for (const auto& seed : seeds) {
         std::vector<int32_t> bin(typeOf.size(), 0);
@@ -185,21 +195,14 @@ std::vector<std::vector<int32_t>> completedByExactSearch(const Types& types, int
         for (const int32_t t : bin)
             --left.count[static_cast<size_t>(t)];
     // The search walks the types left with items; its bins name those, not the full types.
-    Types present;
-    std::vector<int32_t> typeOf;
-    for (size_t t = 0; t < left.value.size(); ++t) {
-        if (left.count[t] == 0) continue;
-        present.value.push_back(left.value[t]);
-        present.count.push_back(left.count[t]);
-        typeOf.push_back(static_cast<int32_t>(t));
-    }
+    const auto [present, typeOf] = typesPresent(left);
     if (present.value.empty()) return bins;
     ExactSearch search(present, goal, stepLimit);
     if (!search.run(missing, INT64_MAX)) return bins;
     for (const auto& found : search.found()) {
         std::vector<int32_t> bin;
         for (const int32_t t : found)
-            bin.push_back(typeOf[static_cast<size_t>(t)]);
+            bin.push_back(static_cast<int32_t>(typeOf[static_cast<size_t>(t)]));
         bins.push_back(std::move(bin));
     }
     return bins;
