@@ -225,9 +225,9 @@ CarryState& carryState() {
 // (ulimit -v) what they hold would be taken from the next calculation's budget. A wasm heap
 // reports none; its bound is the pointers' width, which kCarriedBytes allows for.
 bool roomToCarry() {
-    const size_t free = freeAddressSpace();
-    if (sizeof(size_t) < 8) return free == SIZE_MAX;
-    return uint64_t{free} >= kRoomToCarry;
+    const size_t room = freeAddressSpace();
+    if (sizeof(size_t) < 8) return room == SIZE_MAX;
+    return uint64_t{room} >= kRoomToCarry;
 }
 
 // Returns whether checkpoint oldJ of the calculation before answers for R_j over w's window:
