@@ -1,7 +1,8 @@
 // The page's speed against the native command line, in the same run: least excess and most
 // bundles on 1001 receipts of 100..30000 yen, the start of the core module, and the file's size.
-// Each time is the best of a few runs; the page's is measured inside the page, from the call of
-// receiptBundler.bundle to its answer; the command line's from its start to its end.
+// Each time is the best of a few runs, the command line's and the page's taken in turn so that
+// both meet the same load of the machine; the page's is measured inside the page, from the call
+// of receiptBundler.bundle to its answer; the command line's from its start to its end.
 import { statSync } from 'node:fs';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -25,13 +26,9 @@ const file = join(folder, 'receipts.txt');
 writeFileSync(file, list);
 
 function nativeMs(strategy) {
-  let best = Infinity;
-  for (let i = 0; i < kRuns; ++i) {
-    const began = process.hrtime.bigint();
-    execFileSync(executable, ['--goal', String(kGoal), '--strategy', strategy, '--format', 'json', file]);
-    best = Math.min(best, Number(process.hrtime.bigint() - began) / 1e6);
-  }
-  return best;
+  const began = process.hrtime.bigint();
+  execFileSync(executable, ['--goal', String(kGoal), '--strategy', strategy, '--format', 'json', file]);
+  return Number(process.hrtime.bigint() - began) / 1e6;
 }
 
 async function pageFigures(browser) {
@@ -45,16 +42,23 @@ async function pageFigures(browser) {
 }
 
 async function pageMs(page, strategy) {
-  return page.evaluate(async ([text, goal, runs, which]) => {
+  return page.evaluate(async ([text, goal, which]) => {
     const data = new TextEncoder().encode(text);
-    let best = Infinity;
-    for (let i = 0; i < runs; ++i) {
-      const began = performance.now();
-      await window.receiptBundler.bundle(data, { goal, strategy: which });
-      best = Math.min(best, performance.now() - began);
-    }
-    return best;
-  }, [list, kGoal, kRuns, strategy]);
+    const began = performance.now();
+    await window.receiptBundler.bundle(data, { goal, strategy: which });
+    return performance.now() - began;
+  }, [list, kGoal, strategy]);
+}
+
+// Returns the best times of the command line and of the page, run in turn.
+async function bestInTurn(page, strategy) {
+  let native = Infinity;
+  let web = Infinity;
+  for (let i = 0; i < kRuns; ++i) {
+    native = Math.min(native, nativeMs(strategy));
+    web = Math.min(web, await pageMs(page, strategy));
+  }
+  return { native, web };
 }
 
 const verdict = (met) => (met ? 'within target' : 'OVER TARGET');
@@ -62,11 +66,8 @@ const browser = await startBrowser();
 try {
   const { starts, page } = await pageFigures(browser);
   const rows = [];
-  for (const strategy of ['least-excess', 'most-bundles']) {
-    const native = nativeMs(strategy);
-    const web = await pageMs(page, strategy);
-    rows.push({ strategy, native, web });
-  }
+  for (const strategy of ['least-excess', 'most-bundles'])
+    rows.push({ strategy, ...(await bestInTurn(page, strategy)) });
   const size = statSync(pagePath).size;
   const start = Math.min(...starts);
   console.log(`1001 receipts of 100..30000, goal ${kGoal}; best of ${kRuns}`);

@@ -38,10 +38,12 @@ constexpr size_t kKeptWordBytes = size_t{64} << 20;
 
 // The checkpoints that one calculation's bitsets leave for the next on the same thread take at
 // most this many bytes (those of the highest positions, which the next one shares, first).
-constexpr size_t kCarriedBytes = size_t{256} << 20;
+// Where size_t has 32 bits, a wasm heap of at most 2 GiB holds them beside a budget of at most
+// 1 GiB, so they take less there.
+constexpr size_t kCarriedBytes = sizeof(size_t) >= 8 ? size_t{256} << 20 : size_t{64} << 20;
 
 // Sums are carried between calculations only while the address space left is at least this
-// (64 GiB), and never where size_t has 32 bits.
+// (64 GiB), or where size_t has 32 bits, while the system reports no limit.
 constexpr uint64_t kRoomToCarry = uint64_t{1} << 36;
 
 // Windows are widened at their top by this part of their width: the top follows the first pass
@@ -220,9 +222,12 @@ CarryState& carryState() {
 }
 
 // Returns whether the address space has room to carry sums between calculations: under a limit
-// (ulimit -v, a wasm heap) what they hold would be taken from the next calculation's budget.
+// (ulimit -v) what they hold would be taken from the next calculation's budget. A wasm heap
+// reports none; its bound is the pointers' width, which kCarriedBytes allows for.
 bool roomToCarry() {
-    return sizeof(size_t) >= 8 && uint64_t{freeAddressSpace()} >= kRoomToCarry;
+    const size_t room = freeAddressSpace();
+    if (sizeof(size_t) < 8) return room == SIZE_MAX;
+    return uint64_t{room} >= kRoomToCarry;
 }
 
 // Returns whether checkpoint oldJ of the calculation before answers for R_j over w's window:

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -81,12 +82,43 @@ void showProgress(const std::string& text) {
         text.c_str());
 }
 
+// The progress line's clock on the page. Each reading of the system's clock is a call out of
+// the module into the browser, and the searches ask the line for the time at nearly every step,
+// microseconds apart; so the clock is read on every stride-th call only, and the calls between
+// get the reading before. The stride doubles, up to kMaxStride, while readings come less than
+// kReadInterval apart, and drops back to 1 when one comes more than twice that late: the time
+// told is never older than one stride of calls.
+class SampledClock {
+  public:
+    using Clock = ProgressLine::Clock;
+    static constexpr Clock::duration kReadInterval = std::chrono::milliseconds(1);
+    static constexpr int32_t kMaxStride = 64;
+
+    // Returns the time now, or the last reading when this call is not a stride-th one.
+    Clock::time_point now() {
+        if (++calls_ < stride_) return last_;
+        calls_ = 0;
+        const Clock::time_point at = Clock::now();
+        const Clock::duration gap = at - last_;
+        if (gap < kReadInterval) stride_ = std::min(2 * stride_, kMaxStride);
+        else if (gap > 2 * kReadInterval) stride_ = 1;
+        last_ = at;
+        return at;
+    }
+
+  private:
+    int32_t stride_ = 1;      // the clock is read on every stride-th call
+    int32_t calls_ = 0;       // calls since the last reading
+    Clock::time_point last_;  // the last reading
+};
+
 // The command line's bundler, with its progress line drawn on the page instead of a terminal.
 BundlingResult bundleWithProgress(const std::vector<int32_t>& amounts, int32_t goal,
                                   GoalAnswers answers, Strategy strategy) {
     ProgressLine* line = nullptr;
+    SampledClock clock;
     ProgressLine progress([&](std::string_view) { showProgress(line->text()); },
-                          ProgressLine::Clock::now);
+                          [&] { return clock.now(); });
     line = &progress;
     BundlingResult result = bundleWithStrategy(amounts, goal, answers, strategy, &progress);
     showProgress("");

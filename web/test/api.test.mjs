@@ -152,6 +152,14 @@ test('1001 receipts give the command line JSON, even amounts with an odd goal in
   await assertSameAsNative(cases);
 });
 
+test('wide sweeps, whose bitsets the page carries from one calculation to the next, give the command line JSON', async () => {
+  // A hundred and more calculations, each sweeping tens of thousands of words, that share many
+  // of their checkpoints and sweep answers with the one before.
+  const random = seeded(3000);
+  await assertSameAsNative([{ name: 'wide.txt', bytes: text(amounts(random, 1001, 1, 1000000).join('\n')),
+                              options: { goal: 3000000, strategy: 'least-excess' } }]);
+});
+
 test('bad input gives the command line message and status', async () => {
   const cases = [
     { name: 'typo.csv', bytes: fixture('typo.csv'), options: { goal: 100, csv: 'amount' } },
