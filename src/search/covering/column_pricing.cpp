@@ -4,6 +4,7 @@
 #include "search/covering/column_pricing.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "search/covering/lp.h"
@@ -73,6 +74,91 @@ struct KnapsackTable {
     }
 };
 
+// A unit of this weight or more lowers a whole word of sums from sums below that word, which it
+// has not lowered yet; a lighter one may read a sum it lowered in the same word.
+constexpr int64_t kWordSums = 64;
+
+// Lowers the cost of the goal to that of a sum in [from, to] plus p where that is less, the
+// highest such sum where several give the same cost, and records it in capFrom.
+void closeGoal(std::vector<double>& cost, int64_t goal, int64_t from, int64_t to, double p,
+               int64_t& capFrom) {
+    // The least cost first, without branches (a new least is a coin toss) and in interleaved
+    // scans, each over every kScans-th sum, so that no comparison waits on the one before it;
+    // then the highest sum that gives it, as a single scan down would have found it.
+    constexpr size_t kScans = 4;
+    const double* c = cost.data();
+    double least[kScans];
+    std::fill(least, least + kScans, cost[static_cast<size_t>(goal)]);
+    int64_t s = from;
+    for (; s + static_cast<int64_t>(kScans) - 1 <= to; s += kScans)
+        for (size_t j = 0; j < kScans; ++j) {
+            const double sum = c[s + static_cast<int64_t>(j)] + p;
+            least[j] = sum < least[j] ? sum : least[j];
+        }
+    for (size_t j = 0; s <= to; ++s, ++j)
+        least[j] = c[s] + p < least[j] ? c[s] + p : least[j];
+    const double lowest = *std::min_element(least, least + kScans);
+    if (lowest >= cost[static_cast<size_t>(goal)]) return;
+    for (s = to; c[s] + p != lowest; --s) {
+    }
+    cost[static_cast<size_t>(goal)] = lowest;
+    capFrom = s;
+}
+
+// Lowers dst[j] to src[j] + p where that is less, for the n <= 64 sums of one word; returns
+// the bits of the sums lowered. Without branches: whether a sum is lowered is a coin toss.
+uint64_t lowerWord(const double* src, double* dst, double p, int64_t n) {
+    // Two sums at a time, in the compiler's vector types; each lane's mask is all ones or none,
+    // and a lane's bit is kept by its own pair of bits in `place`.
+    using Pair = double __attribute__((vector_size(16)));
+    using PairMask = int64_t __attribute__((vector_size(16)));
+    const Pair price = {p, p};
+    PairMask place = {1, 2};
+    PairMask bits = {0, 0};
+    int64_t j = 0;
+    for (; j + 2 <= n; j += 2) {
+        Pair from, to;
+        std::memcpy(&from, src + j, sizeof from);
+        std::memcpy(&to, dst + j, sizeof to);
+        const Pair c = from + price;
+        const PairMask lower = c < to;
+        const Pair lowered = lower ? c : to;
+        std::memcpy(dst + j, &lowered, sizeof lowered);
+        bits |= lower & place;
+        place <<= 2;
+    }
+    uint64_t out = static_cast<uint64_t>(bits[0] | bits[1]);
+    for (; j < n; ++j) {
+        const double c = src[j] + p;
+        const bool lower = c < dst[j];
+        dst[j] = lower ? c : dst[j];
+        out |= uint64_t{lower} << j;
+    }
+    return out;
+}
+
+// Lowers the cost of each sum s + w below the goal, for s in [0, high], to that of s plus p
+// where that is less, every sum read before the unit lowers it, and marks the sums lowered.
+void lowerBelowGoal(std::vector<double>& cost, int64_t w, int64_t high, double p, uint64_t* took) {
+    if (w < kWordSums) {
+        for (int64_t s = high; s >= 0; --s) {
+            const double c = cost[static_cast<size_t>(s)] + p;
+            const auto to = static_cast<size_t>(s + w);
+            if (c >= cost[to]) continue;
+            cost[to] = c;
+            took[to / 64] |= uint64_t{1} << (to % 64);
+        }
+        return;
+    }
+    // The words from the top down: a word's sources lie below it, in words not lowered yet.
+    for (int64_t word = (high + w) / kWordSums; word >= w / kWordSums; --word) {
+        const int64_t first = std::max(w, word * kWordSums);
+        const int64_t last = std::min(high + w, word * kWordSums + kWordSums - 1);
+        double* dst = &cost[static_cast<size_t>(first)];
+        took[word] |= lowerWord(dst - w, dst, p, last - first + 1) << (first - word * kWordSums);
+    }
+}
+
 // Returns the least total price of a bin reaching the goal with the values as rounded, that bin
 // as counts per type, and runners-up.
 KnapsackBins cheapestBins(const Types& types, int64_t goal, const std::vector<Unit>& units,
@@ -89,17 +175,11 @@ KnapsackBins cheapestBins(const Types& types, int64_t goal, const std::vector<Un
         const int64_t w = table.weightOf(units[u]);
         if (w == 0) continue;
         const double p = price[units[u].type] * units[u].times;
-        for (int64_t s = std::min(top, goal - 1); s >= 0; --s) {
-            const double c = cost[static_cast<size_t>(s)] + p;
-            const int64_t to = std::min(goal, s + w);
-            if (c >= cost[static_cast<size_t>(to)]) continue;
-            cost[static_cast<size_t>(to)] = c;
-            if (to == goal)
-                table.capFrom[u] = s;
-            else
-                table.took[u * table.stride + static_cast<size_t>(to) / 64] |= uint64_t{1}
-                                                                              << (to % 64);
-        }
+        const int64_t high = std::min(top, goal - 1);
+        const int64_t closing = std::max<int64_t>(0, goal - w);
+        if (high >= closing) closeGoal(cost, goal, closing, high, p, table.capFrom[u]);
+        const int64_t below = std::min(high, closing - 1);
+        if (below >= 0) lowerBelowGoal(cost, w, below, p, &table.took[u * table.stride]);
         top = std::min(goal, top + w);
     }
     KnapsackBins out;
