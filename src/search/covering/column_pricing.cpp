@@ -235,11 +235,15 @@ void makeMinimal(const Types& types, int64_t goal, std::vector<int32_t>& bin) {
     int64_t sum = 0;
     for (size_t t = 0; t < bin.size(); ++t)
         sum += types.value[t] * bin[t];
-    for (size_t t = bin.size(); t-- > 0;)
+    for (size_t t = bin.size(); t-- > 0;) {
+        if (bin[t] == 0) continue;
         while (bin[t] > 0 && sum - types.value[t] >= goal) {
             --bin[t];
             sum -= types.value[t];
         }
+        // The types before are larger: none of their items can go where this one's cannot.
+        if (bin[t] > 0) return;
+    }
 }
 
 double gainOf(const std::vector<int32_t>& bin, const std::vector<double>& y) {
