@@ -153,6 +153,9 @@ struct Master {
         worth.push_back(1.0);
     }
 
+    // Adds the bin (counts per type) as a column over the rows.
+    void addBin(const Rows& rows, const std::vector<int32_t>& bin) { add(columnOf(rows, bin)); }
+
     int64_t stepCount() const { return steps; }
     int64_t pivotCount() const { return pivots; }
 
@@ -267,12 +270,27 @@ struct SparseMaster {
         return count;
     }
 
-    void add(const std::vector<double>& column) {
+    // Adds the bin (counts per type) as a column over the rows, its entries those of columnOf:
+    // each row's shares summed in the order of the types, the rows ascending, no zeros. A bin
+    // holds a few of a thousand types, so the dense column is never built.
+    void addBin(const Rows& rows, const std::vector<int32_t>& bin) {
+        std::vector<std::pair<uint32_t, double>> entries;
+        for (size_t t = 0; t < bin.size(); ++t) {
+            if (bin[t] == 0) continue;
+            for (const Rows::Share& share : rows.of[t]) {
+                const auto row = static_cast<uint32_t>(share.row);
+                auto at = std::find_if(entries.begin(), entries.end(),
+                                       [&](const auto& entry) { return entry.first == row; });
+                if (at == entries.end()) at = entries.insert(entries.end(), {row, 0.0});
+                at->second += share.weight * bin[t];
+            }
+        }
+        std::sort(entries.begin(), entries.end());
         SparseColumn sparse;
-        for (size_t r = 0; r < column.size(); ++r)
-            if (column[r] != 0) {
-                sparse.row.push_back(static_cast<uint32_t>(r));
-                sparse.value.push_back(column[r]);
+        for (const auto& [row, value] : entries)
+            if (value != 0) {
+                sparse.row.push_back(row);
+                sparse.value.push_back(value);
             }
         simplex.add(std::move(sparse));
     }
@@ -428,7 +446,7 @@ LinearProgram solveOverRows(const Types& types, int64_t goal, const Rows& rows,
     Master master(types, rows, exchanges);
     for (std::vector<int32_t> seed : seeds) {
         makeMinimal(types, goal, seed);
-        master.add(columnOf(rows, seed));
+        master.addBin(rows, seed);
         lp.patterns.push_back(std::move(seed));
     }
     // The first center: prices in proportion to the values, under which every bin costs at
@@ -453,7 +471,7 @@ LinearProgram solveOverRows(const Types& types, int64_t goal, const Rows& rows,
             std::vector<std::vector<int32_t>> bins =
                 payingShortBins(types, goal, y, kShortBinsPerRound, steps);
             for (std::vector<int32_t>& bin : bins) {
-                master.add(columnOf(rows, bin));
+                master.addBin(rows, bin);
                 lp.patterns.push_back(std::move(bin));
             }
             if (!bins.empty()) continue;
@@ -493,7 +511,7 @@ LinearProgram solveOverRows(const Types& types, int64_t goal, const Rows& rows,
         if (entering.empty()) break;
         alsoEntering.push_back(std::move(entering));
         for (std::vector<int32_t>& bin : alsoEntering) {
-            master.add(columnOf(rows, bin));
+            master.addBin(rows, bin);
             lp.patterns.push_back(std::move(bin));
         }
     }
