@@ -43,6 +43,9 @@ struct HeldProgram {
             held.push_back(typesHeld(pattern));
     }
 
+    HeldProgram(LinearProgram solved, std::vector<std::vector<uint32_t>> typesHeld)
+        : program(std::move(solved)), held(std::move(typesHeld)) {}
+
     // Returns how many copies of pattern p the counts still hold.
     int64_t copiesLeft(const std::vector<int32_t>& count, size_t p) const {
         int64_t copies = INT64_MAX;
@@ -126,7 +129,7 @@ PresentTypes typesPresent(const Types& left) {
 // Returns the program on the types that the counts still hold, its patterns over all the types:
 // the types used up would keep their rows in the program's dense basis, whose every step costs
 // the square of its rows. The patterns of the last program that the counts still hold start it.
-LinearProgram solveOnTypesLeft(const Types& left, int64_t goal, const HeldProgram& last,
+HeldProgram solveOnTypesLeft(const Types& left, int64_t goal, const HeldProgram& last,
                                int64_t stepLimit) {
     const auto [present, typeOf] = typesPresent(left);
     std::vector<int32_t> placeOf(left.value.size(), 0);
@@ -141,13 +144,19 @@ LinearProgram solveOnTypesLeft(const Types& left, int64_t goal, const HeldProgra
         presentSeeds.push_back(std::move(bin));
     }
     LinearProgram program = solveLinearProgram(present, goal, presentSeeds, 0, stepLimit);
+    std::vector<std::vector<uint32_t>> held;
     for (auto& pattern : program.patterns) {
         std::vector<int32_t> bin(left.value.size(), 0);
+        std::vector<uint32_t> types;
         for (size_t p = 0; p < typeOf.size(); ++p)
-            bin[typeOf[p]] = pattern[p];
+            if (pattern[p] > 0) {
+                bin[typeOf[p]] = pattern[p];
+                types.push_back(static_cast<uint32_t>(typeOf[p]));
+            }
         pattern = std::move(bin);
+        held.push_back(std::move(types));
     }
-    return program;
+    return HeldProgram(std::move(program), std::move(held));
 }
 
 // What each step of a dive fixes before the program is solved again.
@@ -183,11 +192,11 @@ std::vector<std::vector<int32_t>> dive(const Types& types, int64_t goal,
             fixing = Fixing::LargestPattern;
             continue;
         }
-        LinearProgram next = solveOnTypesLeft(left, goal, current, share);
-        stepsLeft -= std::max<int64_t>(1, next.steps);
-        if (next.bound < 1) break;
-        if (next.patterns.empty()) continue;
-        current = HeldProgram(std::move(next));
+        HeldProgram next = solveOnTypesLeft(left, goal, current, share);
+        stepsLeft -= std::max<int64_t>(1, next.program.steps);
+        if (next.program.bound < 1) break;
+        if (next.program.patterns.empty()) continue;
+        current = std::move(next);
     }
     return bins;
 }
