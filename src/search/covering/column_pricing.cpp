@@ -78,29 +78,44 @@ struct KnapsackTable {
 // has not lowered yet; a lighter one may read a sum it lowered in the same word.
 constexpr int64_t kWordSums = 64;
 
+// Returns the least of the costs of the sums in [from, to] plus p, without branches (a new
+// least is a coin toss) and in interleaved scans, each over every kScans-th sum, so that no
+// comparison waits on the one before it.
+double leastClosing(const double* cost, int64_t from, int64_t to, double p) {
+    constexpr int64_t kScans = 4;
+    double least[kScans] = {kNoBinCost * 2, kNoBinCost * 2, kNoBinCost * 2, kNoBinCost * 2};
+    int64_t s = from;
+    for (; s + kScans - 1 <= to; s += kScans)
+        for (int64_t j = 0; j < kScans; ++j) {
+            const double sum = cost[s + j] + p;
+            least[j] = sum < least[j] ? sum : least[j];
+        }
+    for (int64_t j = 0; s <= to; ++s, ++j)
+        least[j] = cost[s] + p < least[j] ? cost[s] + p : least[j];
+    return *std::min_element(least, least + kScans);
+}
+
 // Lowers the cost of the goal to that of a sum in [from, to] plus p where that is less, the
 // highest such sum where several give the same cost, and records it in capFrom.
 void closeGoal(std::vector<double>& cost, int64_t goal, int64_t from, int64_t to, double p,
                int64_t& capFrom) {
-    // The least cost first, without branches (a new least is a coin toss) and in interleaved
-    // scans, each over every kScans-th sum, so that no comparison waits on the one before it;
-    // then the highest sum that gives it, as a single scan down would have found it.
-    constexpr size_t kScans = 4;
+    // The least of each block of sums from the top down, then the highest sum of the least in
+    // the highest block that holds it, as a single scan down would have found it.
+    constexpr int64_t kBlockSums = 64;
     const double* c = cost.data();
-    double least[kScans];
-    std::fill(least, least + kScans, cost[static_cast<size_t>(goal)]);
-    int64_t s = from;
-    for (; s + static_cast<int64_t>(kScans) - 1 <= to; s += kScans)
-        for (size_t j = 0; j < kScans; ++j) {
-            const double sum = c[s + static_cast<int64_t>(j)] + p;
-            least[j] = sum < least[j] ? sum : least[j];
+    double lowest = cost[static_cast<size_t>(goal)];
+    int64_t blockTop = -1;
+    for (int64_t top = to; top >= from; top -= kBlockSums) {
+        const double least = leastClosing(c, std::max(from, top - kBlockSums + 1), top, p);
+        if (least < lowest) {
+            lowest = least;
+            blockTop = top;
         }
-    for (size_t j = 0; s <= to; ++s, ++j)
-        least[j] = c[s] + p < least[j] ? c[s] + p : least[j];
-    const double lowest = *std::min_element(least, least + kScans);
-    if (lowest >= cost[static_cast<size_t>(goal)]) return;
-    for (s = to; c[s] + p != lowest; --s) {
     }
+    if (blockTop < 0) return;
+    int64_t s = blockTop;
+    while (c[s] + p != lowest)
+        --s;
     cost[static_cast<size_t>(goal)] = lowest;
     capFrom = s;
 }

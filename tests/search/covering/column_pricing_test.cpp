@@ -55,13 +55,14 @@ TEST(ColumnPricing, FullTableFindsTheCheapestTrueBin) {
         {"units heavier than a word", 70, 450, 1000, 1},
         {"both, goal off the words", 10, 300, 777, 5},
         {"a single item closes", 200, 900, 700, 2},
+        {"closing ranges of many words", 400, 2500, 2600, 2},
     };
     std::mt19937_64 random(22);
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         std::uniform_int_distribution<int64_t> value(shape.low, shape.high);
         std::uniform_int_distribution<int32_t> count(1, shape.largestCount);
-        for (int list = 0; list < 30; ++list) {
+        for (int list = 0; list < 60; ++list) {
             std::vector<int64_t> values(12);
             for (int64_t& v : values)
                 v = value(random);
