@@ -79,18 +79,19 @@ struct KnapsackTable {
 constexpr int64_t kWordSums = 64;
 
 // Returns the least of the costs of the sums in [from, to] plus p, without branches (a new
-// least is a coin toss) and in interleaved scans, each over every kScans-th sum, so that no
-// comparison waits on the one before it.
+// least is a coin toss) and in interleaved scans down, each over every kScans-th sum, so that no
+// comparison waits on the one before it. Down, as the blocks go: on a table of millions of sums
+// the memory is read in one direction.
 double leastClosing(const double* cost, int64_t from, int64_t to, double p) {
     constexpr int64_t kScans = 4;
     double least[kScans] = {kNoBinCost * 2, kNoBinCost * 2, kNoBinCost * 2, kNoBinCost * 2};
-    int64_t s = from;
-    for (; s + kScans - 1 <= to; s += kScans)
+    int64_t s = to;
+    for (; s - kScans + 1 >= from; s -= kScans)
         for (int64_t j = 0; j < kScans; ++j) {
-            const double sum = cost[s + j] + p;
+            const double sum = cost[s - j] + p;
             least[j] = sum < least[j] ? sum : least[j];
         }
-    for (int64_t j = 0; s <= to; ++s, ++j)
+    for (int64_t j = 0; s >= from; --s, ++j)
         least[j] = cost[s] + p < least[j] ? cost[s] + p : least[j];
     return *std::min_element(least, least + kScans);
 }
@@ -123,31 +124,32 @@ void closeGoal(std::vector<double>& cost, int64_t goal, int64_t from, int64_t to
 // Lowers dst[j] to src[j] + p where that is less, for the n <= 64 sums of one word; returns
 // the bits of the sums lowered. Without branches: whether a sum is lowered is a coin toss.
 uint64_t lowerWord(const double* src, double* dst, double p, int64_t n) {
-    // Two sums at a time, in the compiler's vector types; each lane's mask is all ones or none,
-    // and a lane's bit is kept by its own pair of bits in `place`.
+    // Two sums at a time, in the compiler's vector types, from the top down as the words go (on
+    // a table of millions of sums the memory is read in one direction); each lane's mask is all
+    // ones or none, and keeps the lane's bit of `place`.
     using Pair = double __attribute__((vector_size(16)));
-    using PairMask = int64_t __attribute__((vector_size(16)));
+    using PairBits = uint64_t __attribute__((vector_size(16)));
     const Pair price = {p, p};
-    PairMask place = {1, 2};
-    PairMask bits = {0, 0};
-    int64_t j = 0;
-    for (; j + 2 <= n; j += 2) {
+    int64_t j = n;
+    PairBits place = {uint64_t{1} << ((j - 2) & 63), uint64_t{1} << ((j - 1) & 63)};
+    PairBits bits = {0, 0};
+    for (; j >= 2; j -= 2) {
         Pair from, to;
-        std::memcpy(&from, src + j, sizeof from);
-        std::memcpy(&to, dst + j, sizeof to);
+        std::memcpy(&from, src + j - 2, sizeof from);
+        std::memcpy(&to, dst + j - 2, sizeof to);
         const Pair c = from + price;
-        const PairMask lower = c < to;
+        const auto lower = c < to;
         const Pair lowered = lower ? c : to;
-        std::memcpy(dst + j, &lowered, sizeof lowered);
-        bits |= lower & place;
-        place <<= 2;
+        std::memcpy(dst + j - 2, &lowered, sizeof lowered);
+        bits |= reinterpret_cast<const PairBits&>(lower) & place;
+        place >>= 2;
     }
-    uint64_t out = static_cast<uint64_t>(bits[0] | bits[1]);
-    for (; j < n; ++j) {
-        const double c = src[j] + p;
-        const bool lower = c < dst[j];
-        dst[j] = lower ? c : dst[j];
-        out |= uint64_t{lower} << j;
+    uint64_t out = bits[0] | bits[1];
+    if (j == 1) {
+        const double c = src[0] + p;
+        const bool lower = c < dst[0];
+        dst[0] = lower ? c : dst[0];
+        out |= uint64_t{lower};
     }
     return out;
 }
