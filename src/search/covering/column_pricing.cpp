@@ -4,6 +4,7 @@
 #include "search/covering/column_pricing.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "search/covering/lp.h"
@@ -73,6 +74,108 @@ struct KnapsackTable {
     }
 };
 
+// A unit of this weight or more lowers a whole word of sums from sums below that word, which it
+// has not lowered yet; a lighter one may read a sum it lowered in the same word.
+constexpr int64_t kWordSums = 64;
+
+// Returns the least of the costs of the sums in [from, to] plus p, without branches (a new
+// least is a coin toss) and in interleaved scans down, each over every kScans-th sum, so that no
+// comparison waits on the one before it. Down, as the blocks go: on a table of millions of sums
+// the memory is read in one direction.
+double leastClosing(const double* cost, int64_t from, int64_t to, double p) {
+    constexpr int64_t kScans = 4;
+    double least[kScans] = {kNoBinCost * 2, kNoBinCost * 2, kNoBinCost * 2, kNoBinCost * 2};
+    int64_t s = to;
+    for (; s - kScans + 1 >= from; s -= kScans)
+        for (int64_t j = 0; j < kScans; ++j) {
+            const double sum = cost[s - j] + p;
+            least[j] = sum < least[j] ? sum : least[j];
+        }
+    for (int64_t j = 0; s >= from; --s, ++j)
+        least[j] = cost[s] + p < least[j] ? cost[s] + p : least[j];
+    return *std::min_element(least, least + kScans);
+}
+
+// Lowers the cost of the goal to that of a sum in [from, to] plus p where that is less, the
+// highest such sum where several give the same cost, and records it in capFrom.
+void closeGoal(std::vector<double>& cost, int64_t goal, int64_t from, int64_t to, double p,
+               int64_t& capFrom) {
+    // The least of each block of sums from the top down, then the highest sum of the least in
+    // the highest block that holds it, as a single scan down would have found it.
+    constexpr int64_t kBlockSums = 64;
+    const double* c = cost.data();
+    double lowest = cost[static_cast<size_t>(goal)];
+    int64_t blockTop = -1;
+    for (int64_t top = to; top >= from; top -= kBlockSums) {
+        const double least = leastClosing(c, std::max(from, top - kBlockSums + 1), top, p);
+        if (least < lowest) {
+            lowest = least;
+            blockTop = top;
+        }
+    }
+    if (blockTop < 0) return;
+    int64_t s = blockTop;
+    while (c[s] + p != lowest)
+        --s;
+    cost[static_cast<size_t>(goal)] = lowest;
+    capFrom = s;
+}
+
+// Lowers dst[j] to src[j] + p where that is less, for the n <= 64 sums of one word; returns
+// the bits of the sums lowered. Without branches: whether a sum is lowered is a coin toss.
+uint64_t lowerWord(const double* src, double* dst, double p, int64_t n) {
+    // Two sums at a time, in the compiler's vector types, from the top down as the words go (on
+    // a table of millions of sums the memory is read in one direction); each lane's mask is all
+    // ones or none, and keeps the lane's bit of `place`.
+    using Pair = double __attribute__((vector_size(16)));
+    using PairBits = uint64_t __attribute__((vector_size(16)));
+    const Pair price = {p, p};
+    int64_t j = n;
+    PairBits place = {uint64_t{1} << ((j - 2) & 63), uint64_t{1} << ((j - 1) & 63)};
+    PairBits bits = {0, 0};
+    for (; j >= 2; j -= 2) {
+        Pair from, to;
+        std::memcpy(&from, src + j - 2, sizeof from);
+        std::memcpy(&to, dst + j - 2, sizeof to);
+        const Pair c = from + price;
+        const auto lower = c < to;
+        const Pair lowered = lower ? c : to;
+        std::memcpy(dst + j - 2, &lowered, sizeof lowered);
+        bits |= reinterpret_cast<const PairBits&>(lower) & place;
+        place >>= 2;
+    }
+    uint64_t out = bits[0] | bits[1];
+    if (j == 1) {
+        const double c = src[0] + p;
+        const bool lower = c < dst[0];
+        dst[0] = lower ? c : dst[0];
+        out |= uint64_t{lower};
+    }
+    return out;
+}
+
+// Lowers the cost of each sum s + w below the goal, for s in [0, high], to that of s plus p
+// where that is less, every sum read before the unit lowers it, and marks the sums lowered.
+void lowerBelowGoal(std::vector<double>& cost, int64_t w, int64_t high, double p, uint64_t* took) {
+    if (w < kWordSums) {
+        for (int64_t s = high; s >= 0; --s) {
+            const double c = cost[static_cast<size_t>(s)] + p;
+            const auto to = static_cast<size_t>(s + w);
+            if (c >= cost[to]) continue;
+            cost[to] = c;
+            took[to / 64] |= uint64_t{1} << (to % 64);
+        }
+        return;
+    }
+    // The words from the top down: a word's sources lie below it, in words not lowered yet.
+    for (int64_t word = (high + w) / kWordSums; word >= w / kWordSums; --word) {
+        const int64_t first = std::max(w, word * kWordSums);
+        const int64_t last = std::min(high + w, word * kWordSums + kWordSums - 1);
+        double* dst = &cost[static_cast<size_t>(first)];
+        took[word] |= lowerWord(dst - w, dst, p, last - first + 1) << (first - word * kWordSums);
+    }
+}
+
 // Returns the least total price of a bin reaching the goal with the values as rounded, that bin
 // as counts per type, and runners-up.
 KnapsackBins cheapestBins(const Types& types, int64_t goal, const std::vector<Unit>& units,
@@ -89,17 +192,11 @@ KnapsackBins cheapestBins(const Types& types, int64_t goal, const std::vector<Un
         const int64_t w = table.weightOf(units[u]);
         if (w == 0) continue;
         const double p = price[units[u].type] * units[u].times;
-        for (int64_t s = std::min(top, goal - 1); s >= 0; --s) {
-            const double c = cost[static_cast<size_t>(s)] + p;
-            const int64_t to = std::min(goal, s + w);
-            if (c >= cost[static_cast<size_t>(to)]) continue;
-            cost[static_cast<size_t>(to)] = c;
-            if (to == goal)
-                table.capFrom[u] = s;
-            else
-                table.took[u * table.stride + static_cast<size_t>(to) / 64] |= uint64_t{1}
-                                                                              << (to % 64);
-        }
+        const int64_t high = std::min(top, goal - 1);
+        const int64_t closing = std::max<int64_t>(0, goal - w);
+        if (high >= closing) closeGoal(cost, goal, closing, high, p, table.capFrom[u]);
+        const int64_t below = std::min(high, closing - 1);
+        if (below >= 0) lowerBelowGoal(cost, w, below, p, &table.took[u * table.stride]);
         top = std::min(goal, top + w);
     }
     KnapsackBins out;
@@ -155,11 +252,15 @@ void makeMinimal(const Types& types, int64_t goal, std::vector<int32_t>& bin) {
     int64_t sum = 0;
     for (size_t t = 0; t < bin.size(); ++t)
         sum += types.value[t] * bin[t];
-    for (size_t t = bin.size(); t-- > 0;)
+    for (size_t t = bin.size(); t-- > 0;) {
+        if (bin[t] == 0) continue;
         while (bin[t] > 0 && sum - types.value[t] >= goal) {
             --bin[t];
             sum -= types.value[t];
         }
+        // The types before are larger: none of their items can go where this one's cannot.
+        if (bin[t] > 0) return;
+    }
 }
 
 double gainOf(const std::vector<int32_t>& bin, const std::vector<double>& y) {

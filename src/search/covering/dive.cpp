@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "search/covering/exact.h"
 
@@ -23,20 +24,44 @@ constexpr size_t kMostTypesOneByOne = 128;
 // bins among many items rarely ends within its nodes.
 constexpr int64_t kMostBinsMissing = 3;
 
-// Returns how many copies of the bin the counts still hold.
-int64_t copiesLeft(const std::vector<int32_t>& count, const std::vector<int32_t>& bin) {
-    int64_t copies = INT64_MAX;
+// Returns the types that the bin (counts per type) holds: a bin holds two to four of a
+// thousand types, and the dive asks of every pattern after every solve how often it still fits.
+std::vector<uint32_t> typesHeld(const std::vector<int32_t>& bin) {
+    std::vector<uint32_t> held;
     for (size_t t = 0; t < bin.size(); ++t)
-        if (bin[t] > 0) copies = std::min<int64_t>(copies, count[t] / bin[t]);
-    return copies == INT64_MAX ? 0 : copies;
+        if (bin[t] > 0) held.push_back(static_cast<uint32_t>(t));
+    return held;
 }
+
+// A program whose patterns each come with the types they hold.
+struct HeldProgram {
+    LinearProgram program;
+    std::vector<std::vector<uint32_t>> held;  // per pattern, see typesHeld
+
+    explicit HeldProgram(LinearProgram solved) : program(std::move(solved)) {
+        for (const auto& pattern : program.patterns)
+            held.push_back(typesHeld(pattern));
+    }
+
+    HeldProgram(LinearProgram solved, std::vector<std::vector<uint32_t>> typesHeld)
+        : program(std::move(solved)), held(std::move(typesHeld)) {}
+
+    // Returns how many copies of pattern p the counts still hold.
+    int64_t copiesLeft(const std::vector<int32_t>& count, size_t p) const {
+        int64_t copies = INT64_MAX;
+        for (const uint32_t t : held[p])
+            copies = std::min<int64_t>(copies, count[t] / program.patterns[p][t]);
+        return copies == INT64_MAX ? 0 : copies;
+    }
+};
 
 // Returns the pattern of the program with the largest value that the counts still hold, or
 // the number of patterns when none does.
-size_t largestPattern(const LinearProgram& program, const std::vector<int32_t>& count) {
+size_t largestPattern(const HeldProgram& held, const std::vector<int32_t>& count) {
+    const LinearProgram& program = held.program;
     size_t best = program.patterns.size();
     for (size_t p = 0; p < program.patterns.size(); ++p) {
-        if (program.level[p] <= 0 || copiesLeft(count, program.patterns[p]) == 0) continue;
+        if (program.level[p] <= 0 || held.copiesLeft(count, p) == 0) continue;
         if (best == program.patterns.size() || program.level[p] > program.level[best]) best = p;
     }
     return best;
@@ -64,8 +89,9 @@ void fixCopies(const std::vector<int32_t>& pattern, int64_t copies,
 // the counts still hold them; returns the bins it fixed. The whole parts of one solution always
 // fit in the counts together, so each solve of the program fixes all the bins it is sure of,
 // and the program is solved again only on the fractions left.
-int64_t fixWholeParts(const LinearProgram& program, std::vector<std::vector<int32_t>>& bins,
+int64_t fixWholeParts(const HeldProgram& held, std::vector<std::vector<int32_t>>& bins,
                       std::vector<int32_t>& count) {
+    const LinearProgram& program = held.program;
     std::vector<size_t> order(program.patterns.size());
     for (size_t p = 0; p < order.size(); ++p)
         order[p] = p;
@@ -74,7 +100,8 @@ int64_t fixWholeParts(const LinearProgram& program, std::vector<std::vector<int3
     int64_t fixed = 0;
     for (const size_t p : order) {
         const auto whole = static_cast<int64_t>(std::floor(program.level[p] + kLevelSlack));
-        const int64_t copies = std::min(whole, copiesLeft(count, program.patterns[p]));
+        if (whole <= 0) continue;
+        const int64_t copies = std::min(whole, held.copiesLeft(count, p));
         if (copies <= 0) continue;
         fixCopies(program.patterns[p], copies, bins, count);
         fixed += copies;
@@ -101,25 +128,35 @@ PresentTypes typesPresent(const Types& left) {
 
 // Returns the program on the types that the counts still hold, its patterns over all the types:
 // the types used up would keep their rows in the program's dense basis, whose every step costs
-// the square of its rows.
-LinearProgram solveOnTypesLeft(const Types& left, int64_t goal,
-                               const std::vector<std::vector<int32_t>>& seeds, int64_t stepLimit) {
+// the square of its rows. The patterns of the last program that the counts still hold start it.
+HeldProgram solveOnTypesLeft(const Types& left, int64_t goal, const HeldProgram& last,
+                               int64_t stepLimit) {
     const auto [present, typeOf] = typesPresent(left);
+    std::vector<int32_t> placeOf(left.value.size(), 0);
+    for (size_t p = 0; p < typeOf.size(); ++p)
+        placeOf[typeOf[p]] = static_cast<int32_t>(p);
     std::vector<std::vector<int32_t>> presentSeeds;
-    for (const auto& seed : seeds) {
+    for (size_t q = 0; q < last.program.patterns.size(); ++q) {
+        if (last.copiesLeft(left.count, q) == 0) continue;
         std::vector<int32_t> bin(typeOf.size(), 0);
-        for (size_t p = 0; p < typeOf.size(); ++p)
-            bin[p] = seed[typeOf[p]];
+        for (const uint32_t t : last.held[q])
+            bin[static_cast<size_t>(placeOf[t])] = last.program.patterns[q][t];
         presentSeeds.push_back(std::move(bin));
     }
     LinearProgram program = solveLinearProgram(present, goal, presentSeeds, 0, stepLimit);
+    std::vector<std::vector<uint32_t>> held;
     for (auto& pattern : program.patterns) {
         std::vector<int32_t> bin(left.value.size(), 0);
+        std::vector<uint32_t> types;
         for (size_t p = 0; p < typeOf.size(); ++p)
-            bin[typeOf[p]] = pattern[p];
+            if (pattern[p] > 0) {
+                bin[typeOf[p]] = pattern[p];
+                types.push_back(static_cast<uint32_t>(typeOf[p]));
+            }
         pattern = std::move(bin);
+        held.push_back(std::move(types));
     }
-    return program;
+    return HeldProgram(std::move(program), std::move(held));
 }
 
 // What each step of a dive fixes before the program is solved again.
@@ -136,33 +173,29 @@ std::vector<std::vector<int32_t>> dive(const Types& types, int64_t goal,
                                        int64_t& stepsLeft) {
     std::vector<std::vector<int32_t>> bins;
     Types left = types;
-    LinearProgram current = program;
+    HeldProgram current(program);
     while (true) {
         const bool onePattern =
             fixing == Fixing::LargestPattern ||
-            (afterUnfinished == AfterUnfinished::FixOnePattern && !current.finished);
+            (afterUnfinished == AfterUnfinished::FixOnePattern && !current.program.finished);
         if (onePattern || fixWholeParts(current, bins, left.count) == 0) {
             const size_t p = largestPattern(current, left.count);
-            if (p == current.patterns.size()) break;
+            if (p == current.program.patterns.size()) break;
             const int64_t copies =
-                std::clamp<int64_t>(static_cast<int64_t>(std::floor(current.level[p])), 1,
-                                    copiesLeft(left.count, current.patterns[p]));
-            fixCopies(current.patterns[p], copies, bins, left.count);
+                std::clamp<int64_t>(static_cast<int64_t>(std::floor(current.program.level[p])),
+                                    1, current.copiesLeft(left.count, p));
+            fixCopies(current.program.patterns[p], copies, bins, left.count);
         }
-        // The patterns that the rest still holds start the program on it.
-        std::vector<std::vector<int32_t>> seeds;
-        for (const auto& q : current.patterns)
-            if (copiesLeft(left.count, q) > 0) seeds.push_back(q);
         // Out of steps, the rounding goes on from the last solution, a pattern at a time.
         const int64_t share = std::min(stepsLeft, stepLimit / kStepsPerSolve);
         if (share <= 0) {
             fixing = Fixing::LargestPattern;
             continue;
         }
-        LinearProgram next = solveOnTypesLeft(left, goal, seeds, share);
-        stepsLeft -= std::max<int64_t>(1, next.steps);
-        if (next.bound < 1) break;
-        if (next.patterns.empty()) continue;
+        HeldProgram next = solveOnTypesLeft(left, goal, current, share);
+        stepsLeft -= std::max<int64_t>(1, next.program.steps);
+        if (next.program.bound < 1) break;
+        if (next.program.patterns.empty()) continue;
         current = std::move(next);
     }
     return bins;

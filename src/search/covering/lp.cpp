@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "search/covering/column_pricing.h"
@@ -153,6 +153,9 @@ struct Master {
         worth.push_back(1.0);
     }
 
+    // Adds the bin (counts per type) as a column over the rows.
+    void addBin(const Rows& rows, const std::vector<int32_t>& bin) { add(columnOf(rows, bin)); }
+
     int64_t stepCount() const { return steps; }
     int64_t pivotCount() const { return pivots; }
 
@@ -267,12 +270,27 @@ struct SparseMaster {
         return count;
     }
 
-    void add(const std::vector<double>& column) {
+    // Adds the bin (counts per type) as a column over the rows, its entries those of columnOf:
+    // each row's shares summed in the order of the types, the rows ascending, no zeros. A bin
+    // holds a few of a thousand types, so the dense column is never built.
+    void addBin(const Rows& rows, const std::vector<int32_t>& bin) {
+        std::vector<std::pair<uint32_t, double>> entries;
+        for (size_t t = 0; t < bin.size(); ++t) {
+            if (bin[t] == 0) continue;
+            for (const Rows::Share& share : rows.of[t]) {
+                const auto row = static_cast<uint32_t>(share.row);
+                auto at = std::find_if(entries.begin(), entries.end(),
+                                       [&](const auto& entry) { return entry.first == row; });
+                if (at == entries.end()) at = entries.insert(entries.end(), {row, 0.0});
+                at->second += share.weight * bin[t];
+            }
+        }
+        std::sort(entries.begin(), entries.end());
         SparseColumn sparse;
-        for (size_t r = 0; r < column.size(); ++r)
-            if (column[r] != 0) {
-                sparse.row.push_back(static_cast<uint32_t>(r));
-                sparse.value.push_back(column[r]);
+        for (const auto& [row, value] : entries)
+            if (value != 0) {
+                sparse.row.push_back(row);
+                sparse.value.push_back(value);
             }
         simplex.add(std::move(sparse));
     }
@@ -287,11 +305,37 @@ struct SparseMaster {
 // A level this small counts as none where the exchanges are folded into the bins.
 constexpr double kLevelEps = 1e-12;
 
-// The bins of a solution with their levels, and where each bin stands among them.
+// Returns a hash of a bin (counts per type) for the lookups of a solution's bins.
+struct BinHash {
+    size_t operator()(const std::vector<int32_t>& bin) const {
+        uint64_t hash = 14695981039346656037ull;  // FNV-1a over the counts
+        for (const int32_t c : bin)
+            hash = (hash ^ static_cast<uint32_t>(c)) * 1099511628211ull;
+        return static_cast<size_t>(hash);
+    }
+};
+
+// The bins of a solution with their levels, where each bin stands among them, and per type the
+// bins that hold it, in the order of the bins: on a thousand types a bin holds two to four, and
+// an exchange looks only at the bins of its type.
 struct Solution {
     std::vector<std::vector<int32_t>>& patterns;
     std::vector<double>& level;
-    std::map<std::vector<int32_t>, size_t> where;
+    std::unordered_map<std::vector<int32_t>, size_t, BinHash> where;
+    std::vector<std::vector<size_t>> holding;
+
+    Solution(std::vector<std::vector<int32_t>>& bins, std::vector<double>& levels, size_t types)
+        : patterns(bins), level(levels), holding(types) {
+        for (size_t p = 0; p < patterns.size(); ++p) {
+            where.try_emplace(patterns[p], p);
+            noteHolders(p);
+        }
+    }
+
+    void noteHolders(size_t p) {
+        for (size_t t = 0; t < patterns[p].size(); ++t)
+            if (patterns[p][t] != 0) holding[t].push_back(p);
+    }
 
     // Adds the level to the bin's, a new bin where it is not among them yet.
     void add(std::vector<int32_t> bin, double share) {
@@ -302,6 +346,7 @@ struct Solution {
         }
         patterns.push_back(std::move(bin));
         level.push_back(share);
+        noteHolders(patterns.size() - 1);
     }
 };
 
@@ -312,12 +357,16 @@ struct Solution {
 void foldExchange(const Types& types, int64_t goal, size_t t, double moved, Solution& solution) {
     std::vector<std::vector<int32_t>>& patterns = solution.patterns;
     std::vector<double>& level = solution.level;
+    // The bins holding type t + 1, in their order; an exchanged bin that still holds it joins
+    // them at the end, as it joins the bins.
+    const std::vector<size_t>& holders = solution.holding[t + 1];
     // A bin of several items of type t + 1 gives one per unit of level moved, and the exchanged
     // bin may be one already passed: the passes go on while the exchange moves anything.
     for (bool moving = true; moving && moved > kLevelEps;) {
         moving = false;
-        for (size_t p = 0; p < patterns.size() && moved > kLevelEps; ++p) {
-            if (patterns[p][t + 1] == 0 || level[p] <= kLevelEps) continue;
+        for (size_t i = 0; i < holders.size() && moved > kLevelEps; ++i) {
+            const size_t p = holders[i];
+            if (level[p] <= kLevelEps) continue;
             const double share = std::min(level[p], moved);
             std::vector<int32_t> exchanged = patterns[p];
             --exchanged[t + 1];
@@ -339,9 +388,7 @@ std::vector<double> levelsOf(const Master& master, const Types& types, int64_t g
     const std::vector<double> all = master.columnLevels();
     const size_t exchanges = master.exchanges;
     std::vector<double> level(all.begin() + static_cast<std::ptrdiff_t>(exchanges), all.end());
-    Solution solution{patterns, level, {}};
-    for (size_t p = 0; p < patterns.size(); ++p)
-        solution.where.try_emplace(patterns[p], p);
+    Solution solution(patterns, level, types.value.size());
     // From the smallest types up: the exchange into type t + 1 may rest on the one out of it.
     for (size_t t = exchanges; t-- > 0;)
         if (all[t] > kLevelEps) foldExchange(types, goal, t, all[t], solution);
@@ -399,7 +446,7 @@ LinearProgram solveOverRows(const Types& types, int64_t goal, const Rows& rows,
     Master master(types, rows, exchanges);
     for (std::vector<int32_t> seed : seeds) {
         makeMinimal(types, goal, seed);
-        master.add(columnOf(rows, seed));
+        master.addBin(rows, seed);
         lp.patterns.push_back(std::move(seed));
     }
     // The first center: prices in proportion to the values, under which every bin costs at
@@ -424,7 +471,7 @@ LinearProgram solveOverRows(const Types& types, int64_t goal, const Rows& rows,
             std::vector<std::vector<int32_t>> bins =
                 payingShortBins(types, goal, y, kShortBinsPerRound, steps);
             for (std::vector<int32_t>& bin : bins) {
-                master.add(columnOf(rows, bin));
+                master.addBin(rows, bin);
                 lp.patterns.push_back(std::move(bin));
             }
             if (!bins.empty()) continue;
@@ -464,7 +511,7 @@ LinearProgram solveOverRows(const Types& types, int64_t goal, const Rows& rows,
         if (entering.empty()) break;
         alsoEntering.push_back(std::move(entering));
         for (std::vector<int32_t>& bin : alsoEntering) {
-            master.add(columnOf(rows, bin));
+            master.addBin(rows, bin);
             lp.patterns.push_back(std::move(bin));
         }
     }
