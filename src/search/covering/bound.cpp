@@ -54,6 +54,11 @@ constexpr std::array<double, kWordSums> kBitOf = [] {
 // Bounds at or above this are no bound: a double this large does not fit a count.
 constexpr double kLargestBound = 9e18;
 
+// The bins of the basis add up to a solution of the program whose value is at most this far
+// below the one they would have in exact arithmetic (the counts are a few hundred at most, and
+// the errors of the pivots some 1e-12 of them).
+constexpr double kSolutionTolerance = 1e-6;
+
 // Returns the largest number of disjoint pairs whose sums reach the goal (values largest first):
 // the smallest value is paired with the largest while any pair is possible.
 int64_t maxPairs(const std::vector<int64_t>& value, int64_t goal) {
@@ -370,9 +375,13 @@ class BoundSimplex {
     }
 
     // Returns the least bound met within the rounds, or once it is down to enough; INT64_MAX
-    // when none was met.
-    int64_t solve(int64_t rounds, int64_t enough) {
+    // when none was met. The rounds stop early once the basis reaches known: every bound of
+    // the prices is at or above the program's optimum, and so at or above any solution of it.
+    int64_t solve(int64_t rounds, int64_t enough, int64_t known) {
         for (int64_t round = 0; round < rounds; ++round) {
+            if (known < INT64_MAX &&
+                solutionValue() >= static_cast<double>(known) + kSolutionTolerance)
+                break;
             computePrices();
             std::vector<double> entering;
             bool enteringIsBin = false;
@@ -391,6 +400,14 @@ class BoundSimplex {
             if (!binRow_[i]) continue;
             addScaled(price_.data(), &inverse_[i * m_], 1.0, m_);
         }
+    }
+
+    // Returns the number of bins of the basic solution: the value of the program there.
+    double solutionValue() const {
+        double value = 0;
+        for (size_t i = 0; i < m_; ++i)
+            if (binRow_[i]) value += solution_[i];
+        return value;
     }
 
     // Returns the cost of the bin (counts per type) at the current prices.
@@ -529,12 +546,11 @@ class BoundSimplex {
 
 }  // namespace
 
-// Works on at most maxTypes types and about maxWork cells in all; stops once the bound is down
-// to enough; returns INT64_MAX when the pricing table would be too large.
+// Returns INT64_MAX when the pricing table would be too large.
 int64_t linearBound(const Types& exactTypes, int64_t goal,
-                    const std::vector<std::vector<int32_t>>& exactSeeds, int64_t rounds,
-                    int64_t enough, size_t maxTypes, int64_t maxWork) {
-    const int64_t scale = boundScale(exactTypes, goal, maxTypes);
+                    const std::vector<std::vector<int32_t>>& exactSeeds,
+                    const LinearBoundLimits& limits) {
+    const int64_t scale = boundScale(exactTypes, goal, limits.maxTypes);
     const RoundedTypes rounded = roundTypes(exactTypes, scale);
     const size_t m = rounded.types.value.size();
     int64_t units = 0;
@@ -545,9 +561,10 @@ int64_t linearBound(const Types& exactTypes, int64_t goal,
     // A round costs about one cell per item and sum of the pricing table and one per pair of
     // types in the basis update; long lists get fewer rounds so that the bound stays cheap.
     const int64_t perRound = static_cast<int64_t>(m * m) + units * target;
-    rounds = std::min(rounds, std::max<int64_t>(1, maxWork / perRound));
+    const int64_t rounds =
+        std::min(limits.rounds, std::max<int64_t>(1, limits.maxWork / perRound));
     BoundSimplex lp(rounded.types, goal, scale, roundSeeds(rounded, exactSeeds));
-    return lp.solve(rounds, enough);
+    return lp.solve(rounds, limits.enough, limits.known);
 }
 
 }  // namespace covering
