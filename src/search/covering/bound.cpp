@@ -51,6 +51,24 @@ constexpr std::array<double, kWordSums> kBitOf = [] {
     return bit;
 }();
 
+// The pricing fill has a second build for processors with AVX2, chosen at run time.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define RB_PRICING_AVX2 1
+#else
+#define RB_PRICING_AVX2 0
+#endif
+
+#if RB_PRICING_AVX2
+// Returns whether the processor has AVX2.
+bool hasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
 // Bounds at or above this are no bound: a double this large does not fit a count.
 constexpr double kLargestBound = 9e18;
 
@@ -122,6 +140,27 @@ struct PricingTable {
         std::fill(took.begin(), took.end(), 0);
         std::fill(capFrom.begin(), capFrom.end(), -1);
         cost[0] = 0;
+#if RB_PRICING_AVX2
+        if (hasAvx2()) {
+            fillItemsAvx2(types, scale, price);
+            return;
+        }
+#endif
+        fillItems(types, scale, price);
+    }
+
+#if RB_PRICING_AVX2
+    // The same fill in the processor's wider vectors where it has them: the sums, comparisons
+    // and minima are the same operations on the same values, so the costs come out the same.
+    __attribute__((target("avx2"))) void fillItemsAvx2(const Types& types, int64_t scale,
+                                                       const std::vector<double>& price) {
+        fillItems(types, scale, price);
+    }
+#endif
+
+    // Lowers the costs item after item, from the cost of the empty bin alone.
+    [[gnu::always_inline]] void fillItems(const Types& types, int64_t scale,
+                                          const std::vector<double>& price) {
         int64_t top = 0;
         for (size_t u = 0; u < unitType.size(); ++u) {
             const size_t t = static_cast<size_t>(unitType[u]);
@@ -138,7 +177,7 @@ struct PricingTable {
     // that keeps each strictly lower cost would: adding the price keeps the order of the costs,
     // so the best is the least cost of the sums plus the price, and the walk keeps the highest
     // sum that gives it.
-    void reachTarget(size_t u, int64_t from, int64_t highest, double p) {
+    [[gnu::always_inline]] void reachTarget(size_t u, int64_t from, int64_t highest, double p) {
         if (highest < from) return;
         const double* const c = cost.data();
         const double best = leastOf(c + from, highest - from + 1) + p;
@@ -152,7 +191,7 @@ struct PricingTable {
 
     // Returns the least of the n costs (never negative, so the order of the comparisons does not
     // matter), in blocks of a fixed length so that the compiler compares two at once.
-    static double leastOf(const double* c, int64_t n) {
+    [[gnu::always_inline]] static double leastOf(const double* c, int64_t n) {
         constexpr int64_t kBlock = 8;
         double least[kBlock];
         std::fill(least, least + kBlock, kInfinity);
@@ -174,7 +213,7 @@ struct PricingTable {
 
     // Lowers the cost of each sum from w to highest by the item of units w, from the highest sum
     // down, marking in took the sums it lowered, a word of 64 sums at a time.
-    void lowerBelowTarget(size_t u, int64_t w, int64_t highest, double p) {
+    [[gnu::always_inline]] void lowerBelowTarget(size_t u, int64_t w, int64_t highest, double p) {
         if (highest < w) return;
         double* const c = cost.data();
         uint64_t* const marks = took.data() + u * stride;
@@ -209,7 +248,7 @@ struct PricingTable {
     // have a fixed length and no branch so that the compiler does two sums at once. The marks
     // are chosen as doubles that only carry the bits of a word (never computed with), so that the
     // choice takes the form of the costs'.
-    static uint64_t lowerWord(double* to, const double* from, double p) {
+    [[gnu::always_inline]] static uint64_t lowerWord(double* to, const double* from, double p) {
         double reached[kWordSums];
         double lowered[kWordSums];
         for (int j = 0; j < kWordSums; ++j)
