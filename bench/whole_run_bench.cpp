@@ -74,8 +74,8 @@ class KeyedTwister {
             }
         }
         for (size_t k = kSize - 1; k > 0; --k) {
-            state_[i] = (state_[i] ^ ((state_[i - 1] ^ (state_[i - 1] >> 30)) * 1566083941u)) -
-                        uint32_t(i);
+            state_[i] =
+                (state_[i] ^ ((state_[i - 1] ^ (state_[i - 1] >> 30)) * 1566083941u)) - uint32_t(i);
             if (++i >= kSize) {
                 state_[0] = state_[kSize - 1];
                 i = 1;
@@ -251,8 +251,8 @@ std::vector<Row> rows() {
         {"1001 uniform 1..10^6, goal 5000000", uniformList(kReceipts, 1, 1000000, 23007), 5000000,
          true, Target::MostBundles},
         // The slowest of the goals 10^6 to 5 x 10^6 (in steps of 10^5) on ten such lists.
-        {"1001 uniform 1..10^6 (seed 4), goal 1800000", keyedList(kReceipts, 1000000, 4),
-         1800000, true, Target::MostBundles},
+        {"1001 uniform 1..10^6 (seed 4), goal 1800000", keyedList(kReceipts, 1000000, 4), 1800000,
+         true, Target::MostBundles},
         {"1001 x 333333 +- 2, goal 1000000",
          listOf(kReceipts, [](int i) { return 333331 + i % 5; }), 1000000, true,
          Target::MostBundles},

@@ -507,7 +507,8 @@ int64_t coveringUpperBound(const std::vector<int64_t>& amounts, int64_t goal, in
         coarse.known = simpleBound(items.value, goal);
         int64_t least = std::min(coarse.known, linearBound(types, goal, {}, coarse));
         if (finerTypesDiffer(types, goal))
-            least = std::min(least, linearBound(types, goal, {}, fineLimits(boundSteps, -1, least)));
+            least =
+                std::min(least, linearBound(types, goal, {}, fineLimits(boundSteps, -1, least)));
         bound += least;
     }
     return bound;

@@ -600,8 +600,7 @@ int64_t linearBound(const Types& exactTypes, int64_t goal,
     // A round costs about one cell per item and sum of the pricing table and one per pair of
     // types in the basis update; long lists get fewer rounds so that the bound stays cheap.
     const int64_t perRound = static_cast<int64_t>(m * m) + units * target;
-    const int64_t rounds =
-        std::min(limits.rounds, std::max<int64_t>(1, limits.maxWork / perRound));
+    const int64_t rounds = std::min(limits.rounds, std::max<int64_t>(1, limits.maxWork / perRound));
     BoundSimplex lp(rounded.types, goal, scale, roundSeeds(rounded, exactSeeds));
     return lp.solve(rounds, limits.enough, limits.known);
 }

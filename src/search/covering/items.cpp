@@ -132,8 +132,7 @@ void addValue(size_t k, int64_t shift, const Window& window, int64_t need, Table
     size_t visited = SIZE_MAX;  // the word of the window visited last
     for (size_t h = fromTop / 64 + 1; h-- > fromLow / 64;) {
         uint64_t holding = memory.holding[h];
-        if (h == fromTop / 64 && fromTop % 64 != 63)
-            holding &= (uint64_t{2} << (fromTop % 64)) - 1;
+        if (h == fromTop / 64 && fromTop % 64 != 63) holding &= (uint64_t{2} << (fromTop % 64)) - 1;
         if (h == fromLow / 64) holding &= ~((uint64_t{1} << (fromLow % 64)) - 1);
         while (holding != 0) {
             const size_t j = h * 64 + 63 - static_cast<size_t>(__builtin_clzll(holding));
