@@ -57,6 +57,76 @@ Amounts uniformList(int count, int64_t low, int64_t high, uint64_t seed) {
     return listOf(count, [&](int) { return low + static_cast<int64_t>(random() % span); });
 }
 
+// The Mersenne Twister seeded from one 32-bit key as the reference's init_by_array seeds it,
+// which is how the lists of random.Random(seed) in the notes on the planner were drawn.
+class KeyedTwister {
+  public:
+    explicit KeyedTwister(uint32_t key) {
+        state_[0] = 19650218u;
+        for (size_t i = 1; i < kSize; ++i)
+            state_[i] = 1812433253u * (state_[i - 1] ^ (state_[i - 1] >> 30)) + uint32_t(i);
+        size_t i = 1;
+        for (size_t k = kSize; k > 0; --k) {  // the key's one word, kSize times
+            state_[i] = (state_[i] ^ ((state_[i - 1] ^ (state_[i - 1] >> 30)) * 1664525u)) + key;
+            if (++i >= kSize) {
+                state_[0] = state_[kSize - 1];
+                i = 1;
+            }
+        }
+        for (size_t k = kSize - 1; k > 0; --k) {
+            state_[i] =
+                (state_[i] ^ ((state_[i - 1] ^ (state_[i - 1] >> 30)) * 1566083941u)) - uint32_t(i);
+            if (++i >= kSize) {
+                state_[0] = state_[kSize - 1];
+                i = 1;
+            }
+        }
+        state_[0] = 0x80000000u;
+    }
+
+    // Returns the next 32-bit draw.
+    uint32_t next() {
+        if (index_ >= kSize) twist();
+        uint32_t y = state_[index_++];
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9d2c5680u;
+        y ^= (y << 15) & 0xefc60000u;
+        return y ^ (y >> 18);
+    }
+
+    // Returns a draw from low to high, each as likely: the draws of the bits that the span
+    // needs, until one falls within it.
+    int64_t between(int64_t low, int64_t high) {
+        const uint64_t span = static_cast<uint64_t>(high - low + 1);
+        const int bits = 64 - __builtin_clzll(span);
+        uint64_t r = 0;
+        do {
+            r = next() >> (32 - bits);
+        } while (r >= span);
+        return low + static_cast<int64_t>(r);
+    }
+
+  private:
+    static constexpr size_t kSize = 624;
+
+    void twist() {
+        for (size_t k = 0; k < kSize; ++k) {
+            const uint32_t y = (state_[k] & 0x80000000u) | (state_[(k + 1) % kSize] & 0x7fffffffu);
+            state_[k] = state_[(k + 397) % kSize] ^ (y >> 1) ^ ((y & 1u) ? 0x9908b0dfu : 0u);
+        }
+        index_ = 0;
+    }
+
+    uint32_t state_[kSize];
+    size_t index_ = kSize;
+};
+
+// Returns count amounts from 1 to high as random.Random(seed) draws them with randint.
+Amounts keyedList(int count, int64_t high, uint32_t seed) {
+    KeyedTwister twister(seed);
+    return listOf(count, [&](int) { return twister.between(1, high); });
+}
+
 // Four values, two close to a half of the goal and two close to a third, in turn: many
 // calculations whose sums repeat, but too many candidates for two sorted halves.
 Amounts halvesAndThirds(int count, int64_t goal) {
@@ -179,6 +249,9 @@ std::vector<Row> rows() {
         {"1001 of 400000..600000, goal 1000000", uniformList(kReceipts, 400000, 600000, 23002),
          1000000, false, Target::LeastExcess},
         {"1001 uniform 1..10^6, goal 5000000", uniformList(kReceipts, 1, 1000000, 23007), 5000000,
+         true, Target::MostBundles},
+        // The slowest of the goals 10^6 to 5 x 10^6 (in steps of 10^5) on ten such lists.
+        {"1001 uniform 1..10^6 (seed 4), goal 1800000", keyedList(kReceipts, 1000000, 4), 1800000,
          true, Target::MostBundles},
         {"1001 x 333333 +- 2, goal 1000000",
          listOf(kReceipts, [](int i) { return 333331 + i % 5; }), 1000000, true,

@@ -1,12 +1,94 @@
 #include "search/most_bundles.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "search/bundling.h"
 #include "search/covering/bin_covering.h"
+#include "search/memory_budget.h"
 #include "search/search.h"
 
 namespace {
+
+// =================================================================================================
+// The least-excess loop beside the plan
+// =================================================================================================
+
+// Thrown from the loop's observer once its result is no longer wanted.
+struct LoopNotWanted {};
+
+// Ends the loop at its next chance to redraw once asked to.
+class CancellableObserver : public SearchObserver {
+  public:
+    void working() override {
+        if (cancelled_.load(std::memory_order_relaxed)) throw LoopNotWanted{};
+    }
+    void cancel() { cancelled_.store(true, std::memory_order_relaxed); }
+
+  private:
+    std::atomic<bool> cancelled_{false};
+};
+
+// The least-excess loop on a thread of its own while the planner plans: where the plan stays
+// below its bound the loop must run, and on a thousand receipts at goals of millions it takes
+// as long as the plan. Where the plan reaches its bound, the loop is ended and nothing of it is
+// used, its failures included, so the answer is the one the loop after the plan would give.
+// It runs beside the plan only where the address space has no limit (the two would share what
+// the loop's budget counts on) and a second thread starts; else it runs after the plan.
+class LoopBeside {
+  public:
+    LoopBeside(const std::vector<int32_t>& amounts, int32_t goal, GoalAnswers answers)
+        : amounts_(amounts), goal_(goal), answers_(answers) {
+        if (freeAddressSpace() != SIZE_MAX || std::thread::hardware_concurrency() < 2) return;
+        try {
+            thread_ = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    LoopBeside(const LoopBeside&) = delete;
+    LoopBeside& operator=(const LoopBeside&) = delete;
+
+    // Ends the loop, if it runs, and drops what it made.
+    ~LoopBeside() {
+        observer_.cancel();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    // Returns the loop's result, waiting for it, or running the loop here where no thread
+    // took it; throws what the loop threw.
+    BundlingResult result() {
+        if (!thread_.joinable()) return bundleLeastExcess(amounts_, goal_, answers_);
+        thread_.join();
+        if (failure_) std::rethrow_exception(failure_);
+        return std::move(*result_);
+    }
+
+  private:
+    void run() {
+        try {
+            result_ = bundleLeastExcess(amounts_, goal_, answers_, &observer_);
+        } catch (const LoopNotWanted&) {
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+    }
+
+    const std::vector<int32_t>& amounts_;
+    int32_t goal_;
+    GoalAnswers answers_;
+    CancellableObserver observer_;
+    std::optional<BundlingResult> result_;  // the loop's bundles, once it has ended
+    std::exception_ptr failure_;            // what the loop threw, if it failed
+    std::thread thread_;                    // last, so that it starts after the rest is set
+};
+
+// =================================================================================================
+// The plan and the loop's result
+// =================================================================================================
 
 // The selection of one calculation over the whole list, and the goal it leaves.
 struct Selection {
@@ -128,11 +210,12 @@ BundlingResult bundleMostBundles(const std::vector<int32_t>& amounts, int32_t go
     if (amounts.size() > static_cast<size_t>(kMaxReceipts) || goal < 1)
         return bundleLeastExcess(amounts, goal, answers);
     const Selection selection = selectFromList(amounts, goal, answers);
+    LoopBeside loop(amounts, goal, answers);
     const covering::CoveringPlan plan =
         covering::planMostBundles(selection.amounts, selection.workingGoal);
     // The loop is the plan's floor only where it could still make more bundles.
     if (loopCannotWin(plan, selection, goal)) return resultOfPlan(plan, selection, amounts, goal);
-    BundlingResult greedy = bundleLeastExcess(amounts, goal, answers);
+    BundlingResult greedy = loop.result();
     if (greedy.bundles.size() > plan.bins.size())
         return greedyInstead(std::move(greedy), selection, amounts, plan.upperBound);
     return resultOfPlan(plan, selection, amounts, goal);

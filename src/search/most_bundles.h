@@ -1,6 +1,7 @@
 // The most-bundles strategy on the calculation core: the receipts that one calculation would
 // search, split into as many bundles as they allow, never fewer than the least-excess loop makes
-// on the same list. Values in, values out; the same input always gives the same bundles.
+// on the same list. Values in, values out; the same input always gives the same bundles (the
+// least-excess loop may run on a second thread while the plan is made).
 #pragma once
 
 #include <cstdint>

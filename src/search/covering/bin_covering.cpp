@@ -88,8 +88,11 @@ int64_t coarseBound(const Items& items, const Types& types, const ItemPlan& plan
                     const CoveringLimits& limits) {
     const int64_t bound = simpleBound(items.value, items.goal);
     if (countOf(plan) >= bound) return bound;
-    return std::min(bound, linearBound(types, items.goal, seedsOf(items, types, plan),
-                                       limits.boundSteps, countOf(plan)));
+    LinearBoundLimits coarse;
+    coarse.rounds = limits.boundSteps;
+    coarse.enough = countOf(plan);
+    coarse.known = bound;
+    return std::min(bound, linearBound(types, items.goal, seedsOf(items, types, plan), coarse));
 }
 
 // Lowers the bound to that of the exact linear program over the distinct amounts, where it fits
@@ -115,14 +118,25 @@ void closeByProgram(const Items& items, const Types& types, const CoveringLimits
     if (better(dived, best)) best = std::move(dived);
 }
 
+// Returns the limits of the linear-programming bound on finer types, which may stop at enough
+// bins or where it cannot fall below the bound known.
+LinearBoundLimits fineLimits(int64_t rounds, int64_t enough, int64_t known) {
+    LinearBoundLimits fine;
+    fine.rounds = rounds;
+    fine.enough = enough;
+    fine.known = known;
+    fine.maxTypes = kMaxFineBoundTypes;
+    fine.maxWork = kMaxFineBoundWork;
+    return fine;
+}
+
 // Returns the bound lowered by the linear-programming bound on finer types, where the plan
 // stays below it and the finer types differ.
 int64_t fineBound(const Items& items, const Types& types, const ItemPlan& plan,
                   const CoveringLimits& limits, int64_t bound) {
     if (countOf(plan) >= bound || !finerTypesDiffer(types, items.goal)) return bound;
-    return std::min(bound,
-                    linearBound(types, items.goal, seedsOf(items, types, plan), limits.boundSteps,
-                                countOf(plan), kMaxFineBoundTypes, kMaxFineBoundWork));
+    return std::min(bound, linearBound(types, items.goal, seedsOf(items, types, plan),
+                                       fineLimits(limits.boundSteps, countOf(plan), bound)));
 }
 
 // The restricted programs whose prices follow the values, by their spaced knots: each starts
@@ -488,11 +502,13 @@ int64_t coveringUpperBound(const std::vector<int64_t>& amounts, int64_t goal, in
     int64_t bound = static_cast<int64_t>(large.size());
     if (!items.value.empty()) {
         const Types types = typesOf(items.value);
-        int64_t least =
-            std::min(simpleBound(items.value, goal), linearBound(types, goal, {}, boundSteps, -1));
+        LinearBoundLimits coarse;
+        coarse.rounds = boundSteps;
+        coarse.known = simpleBound(items.value, goal);
+        int64_t least = std::min(coarse.known, linearBound(types, goal, {}, coarse));
         if (finerTypesDiffer(types, goal))
-            least = std::min(least, linearBound(types, goal, {}, boundSteps, -1, kMaxFineBoundTypes,
-                                                kMaxFineBoundWork));
+            least =
+                std::min(least, linearBound(types, goal, {}, fineLimits(boundSteps, -1, least)));
         bound += least;
     }
     return bound;

@@ -51,8 +51,31 @@ constexpr std::array<double, kWordSums> kBitOf = [] {
     return bit;
 }();
 
+// The pricing fill has a second build for processors with AVX2, chosen at run time.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define RB_PRICING_AVX2 1
+#else
+#define RB_PRICING_AVX2 0
+#endif
+
+#if RB_PRICING_AVX2
+// Returns whether the processor has AVX2.
+bool hasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
 // Bounds at or above this are no bound: a double this large does not fit a count.
 constexpr double kLargestBound = 9e18;
+
+// The bins of the basis add up to a solution of the program whose value is at most this far
+// below the one they would have in exact arithmetic (the counts are a few hundred at most, and
+// the errors of the pivots some 1e-12 of them).
+constexpr double kSolutionTolerance = 1e-6;
 
 // Returns the largest number of disjoint pairs whose sums reach the goal (values largest first):
 // the smallest value is paired with the largest while any pair is possible.
@@ -117,6 +140,27 @@ struct PricingTable {
         std::fill(took.begin(), took.end(), 0);
         std::fill(capFrom.begin(), capFrom.end(), -1);
         cost[0] = 0;
+#if RB_PRICING_AVX2
+        if (hasAvx2()) {
+            fillItemsAvx2(types, scale, price);
+            return;
+        }
+#endif
+        fillItems(types, scale, price);
+    }
+
+#if RB_PRICING_AVX2
+    // The same fill in the processor's wider vectors where it has them: the sums, comparisons
+    // and minima are the same operations on the same values, so the costs come out the same.
+    __attribute__((target("avx2"))) void fillItemsAvx2(const Types& types, int64_t scale,
+                                                       const std::vector<double>& price) {
+        fillItems(types, scale, price);
+    }
+#endif
+
+    // Lowers the costs item after item, from the cost of the empty bin alone.
+    [[gnu::always_inline]] void fillItems(const Types& types, int64_t scale,
+                                          const std::vector<double>& price) {
         int64_t top = 0;
         for (size_t u = 0; u < unitType.size(); ++u) {
             const size_t t = static_cast<size_t>(unitType[u]);
@@ -133,7 +177,7 @@ struct PricingTable {
     // that keeps each strictly lower cost would: adding the price keeps the order of the costs,
     // so the best is the least cost of the sums plus the price, and the walk keeps the highest
     // sum that gives it.
-    void reachTarget(size_t u, int64_t from, int64_t highest, double p) {
+    [[gnu::always_inline]] void reachTarget(size_t u, int64_t from, int64_t highest, double p) {
         if (highest < from) return;
         const double* const c = cost.data();
         const double best = leastOf(c + from, highest - from + 1) + p;
@@ -147,7 +191,7 @@ struct PricingTable {
 
     // Returns the least of the n costs (never negative, so the order of the comparisons does not
     // matter), in blocks of a fixed length so that the compiler compares two at once.
-    static double leastOf(const double* c, int64_t n) {
+    [[gnu::always_inline]] static double leastOf(const double* c, int64_t n) {
         constexpr int64_t kBlock = 8;
         double least[kBlock];
         std::fill(least, least + kBlock, kInfinity);
@@ -169,7 +213,7 @@ struct PricingTable {
 
     // Lowers the cost of each sum from w to highest by the item of units w, from the highest sum
     // down, marking in took the sums it lowered, a word of 64 sums at a time.
-    void lowerBelowTarget(size_t u, int64_t w, int64_t highest, double p) {
+    [[gnu::always_inline]] void lowerBelowTarget(size_t u, int64_t w, int64_t highest, double p) {
         if (highest < w) return;
         double* const c = cost.data();
         uint64_t* const marks = took.data() + u * stride;
@@ -204,7 +248,7 @@ struct PricingTable {
     // have a fixed length and no branch so that the compiler does two sums at once. The marks
     // are chosen as doubles that only carry the bits of a word (never computed with), so that the
     // choice takes the form of the costs'.
-    static uint64_t lowerWord(double* to, const double* from, double p) {
+    [[gnu::always_inline]] static uint64_t lowerWord(double* to, const double* from, double p) {
         double reached[kWordSums];
         double lowered[kWordSums];
         for (int j = 0; j < kWordSums; ++j)
@@ -370,9 +414,13 @@ class BoundSimplex {
     }
 
     // Returns the least bound met within the rounds, or once it is down to enough; INT64_MAX
-    // when none was met.
-    int64_t solve(int64_t rounds, int64_t enough) {
+    // when none was met. The rounds stop early once the basis reaches known: every bound of
+    // the prices is at or above the program's optimum, and so at or above any solution of it.
+    int64_t solve(int64_t rounds, int64_t enough, int64_t known) {
         for (int64_t round = 0; round < rounds; ++round) {
+            if (known < INT64_MAX &&
+                solutionValue() >= static_cast<double>(known) + kSolutionTolerance)
+                break;
             computePrices();
             std::vector<double> entering;
             bool enteringIsBin = false;
@@ -391,6 +439,14 @@ class BoundSimplex {
             if (!binRow_[i]) continue;
             addScaled(price_.data(), &inverse_[i * m_], 1.0, m_);
         }
+    }
+
+    // Returns the number of bins of the basic solution: the value of the program there.
+    double solutionValue() const {
+        double value = 0;
+        for (size_t i = 0; i < m_; ++i)
+            if (binRow_[i]) value += solution_[i];
+        return value;
     }
 
     // Returns the cost of the bin (counts per type) at the current prices.
@@ -529,12 +585,11 @@ class BoundSimplex {
 
 }  // namespace
 
-// Works on at most maxTypes types and about maxWork cells in all; stops once the bound is down
-// to enough; returns INT64_MAX when the pricing table would be too large.
+// Returns INT64_MAX when the pricing table would be too large.
 int64_t linearBound(const Types& exactTypes, int64_t goal,
-                    const std::vector<std::vector<int32_t>>& exactSeeds, int64_t rounds,
-                    int64_t enough, size_t maxTypes, int64_t maxWork) {
-    const int64_t scale = boundScale(exactTypes, goal, maxTypes);
+                    const std::vector<std::vector<int32_t>>& exactSeeds,
+                    const LinearBoundLimits& limits) {
+    const int64_t scale = boundScale(exactTypes, goal, limits.maxTypes);
     const RoundedTypes rounded = roundTypes(exactTypes, scale);
     const size_t m = rounded.types.value.size();
     int64_t units = 0;
@@ -545,9 +600,9 @@ int64_t linearBound(const Types& exactTypes, int64_t goal,
     // A round costs about one cell per item and sum of the pricing table and one per pair of
     // types in the basis update; long lists get fewer rounds so that the bound stays cheap.
     const int64_t perRound = static_cast<int64_t>(m * m) + units * target;
-    rounds = std::min(rounds, std::max<int64_t>(1, maxWork / perRound));
+    const int64_t rounds = std::min(limits.rounds, std::max<int64_t>(1, limits.maxWork / perRound));
     BoundSimplex lp(rounded.types, goal, scale, roundSeeds(rounded, exactSeeds));
-    return lp.solve(rounds, enough);
+    return lp.solve(rounds, limits.enough, limits.known);
 }
 
 }  // namespace covering

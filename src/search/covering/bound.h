@@ -36,10 +36,21 @@ std::pair<double, std::vector<int32_t>> cheapestCover(const Types& types, int64_
                                                       int64_t scale,
                                                       const std::vector<double>& price);
 
+// How far the linear-programming bound goes, and when it may stop.
+struct LinearBoundLimits {
+    int64_t rounds = 0;                // rounds of the simplex, at most
+    int64_t enough = -1;               // stop once the bound is down to this
+    int64_t known = INT64_MAX;         // a bound known already: stop once the bound cannot fall
+                                       // below it (the program's own solution reaches it)
+    size_t maxTypes = kMaxBoundTypes;  // rounded types, at most
+    int64_t maxWork = kMaxBoundWork;   // cells of all the rounds together, about
+};
+
 // Returns the linear-programming bound from the seed bins, or INT64_MAX when it is too large.
+// Where it stops because the bound cannot fall below limits.known, it returns a bound at or
+// above that one, as the full run would have.
 int64_t linearBound(const Types& exactTypes, int64_t goal,
-                    const std::vector<std::vector<int32_t>>& exactSeeds, int64_t rounds,
-                    int64_t enough, size_t maxTypes = kMaxBoundTypes,
-                    int64_t maxWork = kMaxBoundWork);
+                    const std::vector<std::vector<int32_t>>& exactSeeds,
+                    const LinearBoundLimits& limits);
 
 }  // namespace covering

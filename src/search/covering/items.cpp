@@ -70,14 +70,16 @@ bool shapeTable(const std::vector<int64_t>& values, int64_t need, const TableLim
 // hundreds of tables over the same range, and a fresh one would fault in and clear every page.
 // first[s] is written where s is reached, and read only where reach says it was.
 struct TableMemory {
-    std::vector<uint64_t> reach;  // the sums reached so far, one bit each
-    std::vector<int32_t> first;   // the value whose addition first reached each sum
+    std::vector<uint64_t> reach;    // the sums reached so far, one bit each
+    std::vector<uint64_t> holding;  // one bit per word of reach: the word holds a sum
+    std::vector<int32_t> first;     // the value whose addition first reached each sum
 };
 
 // Returns the memory of this thread's tables, cleared for a table of shape.
 TableMemory& memoryFor(const TableShape& shape) {
     thread_local TableMemory memory;
     memory.reach.assign(shape.words, 0);
+    memory.holding.assign((shape.words + 63) / 64, 0);
     if (memory.first.size() < static_cast<size_t>(shape.range))
         memory.first.resize(static_cast<size_t>(shape.range));
     return memory;
@@ -90,28 +92,56 @@ struct Window {
     int64_t limit = 0;
 };
 
-// Adds value k, of shift units, to the reachable sums in the window, marks the sums it reaches
-// first and lowers best to the least of those at or above need. The words go from the top down,
-// so each is shifted from words that this value has not changed yet.
-void addValue(size_t k, int64_t shift, const Window& window, int64_t need, TableMemory& memory,
-              int64_t& best) {
+// Adds value k, of shift units, to word i of the reachable sums, marks the sums it reaches
+// first and lowers best to the least of those at or above need.
+void addToWord(size_t i, size_t k, int64_t shift, const Window& window, int64_t need,
+               TableMemory& memory, int64_t& best) {
     uint64_t* const reach = memory.reach.data();
-    int32_t* const first = memory.first.data();
     const size_t wordShift = static_cast<size_t>(shift) / 64;
     const unsigned bitShift = static_cast<unsigned>(shift % 64);
-    const size_t lastWord = static_cast<size_t>(window.limit - 1) / 64;
-    for (size_t i = window.top + 1; i-- > window.low;) {
-        uint64_t moved = reach[i - wordShift] << bitShift;
-        if (bitShift != 0 && i > wordShift) moved |= reach[i - wordShift - 1] >> (64 - bitShift);
-        uint64_t fresh = moved & ~reach[i];
-        if (i == lastWord && window.limit % 64 != 0)
-            fresh &= (uint64_t{1} << (window.limit % 64)) - 1;
-        reach[i] |= fresh;
-        while (fresh != 0) {
-            const int64_t s = static_cast<int64_t>(i * 64) + __builtin_ctzll(fresh);
-            first[s] = static_cast<int32_t>(k);
-            if (s >= need && s < best) best = s;
-            fresh &= fresh - 1;
+    uint64_t moved = reach[i - wordShift] << bitShift;
+    if (bitShift != 0 && i > wordShift) moved |= reach[i - wordShift - 1] >> (64 - bitShift);
+    uint64_t fresh = moved & ~reach[i];
+    if (i == static_cast<size_t>(window.limit - 1) / 64 && window.limit % 64 != 0)
+        fresh &= (uint64_t{1} << (window.limit % 64)) - 1;
+    if (fresh == 0) return;
+    reach[i] |= fresh;
+    memory.holding[i / 64] |= uint64_t{1} << (i % 64);
+    while (fresh != 0) {
+        const int64_t s = static_cast<int64_t>(i * 64) + __builtin_ctzll(fresh);
+        memory.first[static_cast<size_t>(s)] = static_cast<int32_t>(k);
+        if (s >= need && s < best) best = s;
+        fresh &= fresh - 1;
+    }
+}
+
+// Adds value k, of shift units, to the reachable sums in the window, marks the sums it reaches
+// first and lowers best to the least of those at or above need. The words go from the top down,
+// so each is shifted from words that this value has not changed yet. The sums are sparse (on a
+// thousand amounts up to a million, 99 words of 100 that the window spans would shift in
+// nothing), so only the words that a word holding sums shifts into are visited, in the same
+// order; the others would not change.
+void addValue(size_t k, int64_t shift, const Window& window, int64_t need, TableMemory& memory,
+              int64_t& best) {
+    const size_t wordShift = static_cast<size_t>(shift) / 64;
+    const size_t spill = shift % 64 != 0 ? 1 : 0;  // a word shifts into the next one up too
+    // The words that shift into the window: from low less the shift (and the spill) to top less
+    // the shift; low is at least the shift, since no lower sum can take the value.
+    const size_t fromLow = window.low >= wordShift + spill ? window.low - wordShift - spill : 0;
+    const size_t fromTop = window.top - wordShift;
+    size_t visited = SIZE_MAX;  // the word of the window visited last
+    for (size_t h = fromTop / 64 + 1; h-- > fromLow / 64;) {
+        uint64_t holding = memory.holding[h];
+        if (h == fromTop / 64 && fromTop % 64 != 63) holding &= (uint64_t{2} << (fromTop % 64)) - 1;
+        if (h == fromLow / 64) holding &= ~((uint64_t{1} << (fromLow % 64)) - 1);
+        while (holding != 0) {
+            const size_t j = h * 64 + 63 - static_cast<size_t>(__builtin_clzll(holding));
+            holding &= ~(uint64_t{1} << (j % 64));
+            for (size_t i = j + wordShift + spill; i + 1 > j + wordShift; --i) {
+                if (i > window.top || i < window.low || i == visited) continue;
+                addToWord(i, k, shift, window, need, memory, best);
+                visited = i;
+            }
         }
     }
 }
@@ -129,6 +159,7 @@ int64_t firstReaching(const std::vector<int64_t>& values, const TableShape& shap
         after[k] = after[k + 1] + values[k] / shape.unit;
     int64_t best = shape.range;  // the least sum reached at or above need
     memory.reach[0] = 1;
+    memory.holding[0] = 1;
     int64_t reachedTop = 0;  // the highest sum reached so far
     for (size_t k = 0; k < values.size() && best > shape.scaledNeed; ++k) {
         const int64_t shift = values[k] / shape.unit;

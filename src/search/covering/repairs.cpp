@@ -224,10 +224,24 @@ struct ChainSearch {
     std::vector<size_t> before;
     std::vector<int32_t> taken, given;
     std::vector<char> settled;  // the bins whose least lack is known
+    // The values of the bins' members, bin after bin, bin c's from memberStart[c]: the swaps
+    // weigh every pair of items of two bins, and the values side by side cost far fewer loads.
+    std::vector<int64_t> memberValue;
+    std::vector<size_t> memberStart;
 
-    ChainSearch(size_t k, size_t from, int64_t fromLack)
-        : lack(k, kNone), before(k, k), taken(k, -1), given(k, -1), settled(k, 0) {
+    ChainSearch(const Items& items, const FixedBins& fixed, size_t from, int64_t fromLack)
+        : lack(fixed.sums.size(), kNone),
+          before(fixed.sums.size(), fixed.sums.size()),
+          taken(fixed.sums.size(), -1),
+          given(fixed.sums.size(), -1),
+          settled(fixed.sums.size(), 0) {
         lack[from] = fromLack;
+        for (const auto& members : fixed.members) {
+            memberStart.push_back(memberValue.size());
+            for (int32_t y : members)
+                memberValue.push_back(items.value[static_cast<size_t>(y)]);
+        }
+        memberStart.push_back(memberValue.size());
     }
 
     // Returns the unsettled bin of least lack that a chain reaches, or the count of bins.
@@ -258,21 +272,26 @@ std::vector<int32_t> heldAfterSwap(const FixedBins& fixed, const ChainSearch& se
 void extendFrom(const Items& items, const FixedBins& fixed, size_t b, ChainSearch& search,
                 int64_t& stepsSpent) {
     const std::vector<int32_t> held = heldAfterSwap(fixed, search, b);
+    std::vector<int64_t> heldValue;
+    for (int32_t x : held)
+        heldValue.push_back(x < 0 ? 0 : items.value[static_cast<size_t>(x)]);
+    const int64_t least = search.lack[b];
     for (size_t c = 0; c < fixed.sums.size(); ++c) {
         if (search.settled[c]) continue;
         const int64_t spare = fixed.sums[c] - items.goal;
-        for (int32_t x : held) {
-            const int64_t out = x < 0 ? 0 : items.value[static_cast<size_t>(x)];
-            for (int32_t y : fixed.members[c]) {
-                const int64_t gain = items.value[static_cast<size_t>(y)] - out;
-                if (gain < search.lack[b] || gain - spare >= search.lack[c]) continue;
+        const int64_t* const value = search.memberValue.data() + search.memberStart[c];
+        const size_t count = search.memberStart[c + 1] - search.memberStart[c];
+        for (size_t h = 0; h < held.size(); ++h) {
+            for (size_t j = 0; j < count; ++j) {
+                const int64_t gain = value[j] - heldValue[h];
+                if (gain < least || gain - spare >= search.lack[c]) continue;
                 search.lack[c] = gain - spare;
                 search.before[c] = b;
-                search.taken[c] = y;
-                search.given[c] = x;
+                search.taken[c] = fixed.members[c][j];
+                search.given[c] = held[h];
             }
         }
-        stepsSpent += static_cast<int64_t>(held.size() * fixed.members[c].size());
+        stepsSpent += static_cast<int64_t>(held.size() * count);
     }
 }
 
@@ -310,7 +329,7 @@ void applyChain(const Items& items, FixedBins& fixed, const ChainSearch& search,
 // when no chain ends in a bin that can spare; adds the swaps it weighed to stepsSpent.
 bool closeByChain(const Items& items, FixedBins& fixed, size_t from, int64_t& stepsSpent) {
     const size_t k = fixed.sums.size();
-    ChainSearch search(k, from, items.goal - fixed.sums[from]);
+    ChainSearch search(items, fixed, from, items.goal - fixed.sums[from]);
     for (;;) {
         const size_t b = search.nearest();
         stepsSpent += static_cast<int64_t>(k / 16 + 1);

@@ -1,7 +1,8 @@
 // The pricing of the linear-programming bound against every bin of small lists: the cheapest
 // bin it returns reaches the goal, costs what it says, and no bin is cheaper. The goals span
 // several words of sums, and items shorter than a word make the sums of one word read the
-// costs of the same word.
+// costs of the same word. The bound given a bound known already stops early only where the
+// full run would not have gone below that one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,6 +88,43 @@ TEST(CheapestCover, ReachesTheGoalAtTheLeastPriceOfAnyBin) {
         }
         EXPECT_GE(units, ceilDiv(p.goal, p.scale));
         EXPECT_NEAR(binPrice, cost, kPriceTolerance);
+    }
+}
+
+// Returns count values drawn from 1..high, largest first.
+std::vector<int64_t> randomValues(std::mt19937_64& random, int count, int64_t high) {
+    std::vector<int64_t> values;
+    for (int k = 0; k < count; ++k)
+        values.push_back(std::uniform_int_distribution<int64_t>(1, high)(random));
+    std::sort(values.rbegin(), values.rend());
+    return values;
+}
+
+TEST(LinearBound, AKnownBoundChangesNothingBelowIt) {
+    std::mt19937_64 random(7);
+    for (int round = 0; round < 6; ++round) {
+        const int64_t goal = std::uniform_int_distribution<int64_t>(1'000, 3'000'000)(random);
+        const std::vector<int64_t> values = randomValues(random, 200, goal - 1);
+        const Types types = typesOf(values);
+        for (const size_t maxTypes : {kMaxBoundTypes, kMaxFineBoundTypes}) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << " types " << maxTypes);
+            LinearBoundLimits full;
+            full.rounds = 6000;
+            full.maxTypes = maxTypes;
+            full.maxWork = 40'000'000;
+            // INT64_MAX where no round met a bound: then none may be met with a known one.
+            const int64_t fullBound = linearBound(types, goal, {}, full);
+            // Known bounds above the full one must not stop it short of that; at or below it,
+            // the early stop may give any bound that is not below the known one.
+            const int64_t around = fullBound < INT64_MAX ? fullBound : simpleBound(values, goal);
+            for (const int64_t offset : {-10, -2, -1, 0, 1, 2, 5}) {
+                LinearBoundLimits stopping = full;
+                stopping.known = around + offset;
+                const int64_t bound = linearBound(types, goal, {}, stopping);
+                EXPECT_EQ(std::min(bound, stopping.known), std::min(fullBound, stopping.known))
+                    << "known " << stopping.known;
+            }
+        }
     }
 }
 

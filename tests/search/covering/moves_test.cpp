@@ -159,9 +159,13 @@ TEST_P(Moves, BoundsNeverFallBelowTheMost) {
     const MoveCase& c = GetParam();
     const Types types = typesOf(c.values);
     EXPECT_GE(simpleBound(c.values, c.goal), c.mostBins);
-    EXPECT_GE(linearBound(types, c.goal, {}, kSteps, -1), c.mostBins);
-    EXPECT_GE(linearBound(types, c.goal, {}, kSteps, -1, kMaxFineBoundTypes, kMaxFineBoundWork),
-              c.mostBins);
+    LinearBoundLimits coarse;
+    coarse.rounds = kSteps;
+    EXPECT_GE(linearBound(types, c.goal, {}, coarse), c.mostBins);
+    LinearBoundLimits fine = coarse;
+    fine.maxTypes = kMaxFineBoundTypes;
+    fine.maxWork = kMaxFineBoundWork;
+    EXPECT_GE(linearBound(types, c.goal, {}, fine), c.mostBins);
     EXPECT_GE(coveringUpperBound(c.values, c.goal), c.mostBins);
 }
 
