@@ -46,6 +46,8 @@ struct SumSearchOptions {
     unsigned threads = 0;                   // above 0: at most this many threads sweep; 0: up to 4
     SearchObserver* observer = nullptr;     // told at each step of the sweep and the walk, or none
     SumListOptions lists = {};              // where and how the sorted lists serve
+    bool exactWitnesses = true;             // with the way left open: an exact pass may be
+                                            // found by witnesses alone (exact_witness.h)
 };
 
 // The pass that the enumeration records last, as recordBest sees it.
@@ -60,6 +62,7 @@ struct RecordedPass {
     bool sortedSums = false;        // answered from sorted sums, not from bitsets
     int32_t checkpointSpacing = 0;  // bitsets: every how many positions a bitset was kept
     bool sumLists = false;          // answered from the sorted lists alone, not from bitsets
+    bool witnessed = false;         // answered by witnesses, with no sums held
 };
 
 // Returns the recorded pass for the sorted amounts 1 to n, where target is the goal (Add) or the
