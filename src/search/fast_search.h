@@ -3,7 +3,8 @@
 // for the positions where they are few; sorted lists alone, for huge amounts; or, for few
 // candidates of any size, sorted sums of two halves. findRecordedPass finds, without visiting every
 // pass, the pass whose signs the skip-flag enumeration would leave recorded on amounts of 0 or
-// more; where it cannot answer exactly, it declines and the enumeration runs. findLeastTotal finds
+// more (an exact one, where it can, from witnesses alone, before any sums: exact_witness.h);
+// where it cannot answer exactly, it declines and the enumeration runs. findLeastTotal finds
 // the combination of least total at or above a goal among amounts with refunds (below 0), earliest
 // candidates first.
 #pragma once
