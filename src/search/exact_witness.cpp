@@ -358,67 +358,85 @@ std::vector<std::pair<int64_t, uint32_t>> ExactWitness::choiceSums(
     return sums;
 }
 
-// Returns whether the smallest amounts and the largest that fit, down to what a few amounts of
-// the middle size make, and some of a few free amounts near that size sum to x; if so, that is the witness. The
-// few are split in two halves, and every sum of one half is met with every sum of the other.
-bool ExactWitness::greedyAndHalves(const Span& span, int64_t x) {
-    constexpr int32_t kFew = 2 * kHalfAmounts;
-    if (span.size() < 2 * kFew) return false;
-    const int64_t halfSums = int64_t{1} << kHalfAmounts;
-    if (!spend(4 * span.size() + halfSums * (2 * kHalfAmounts + 2))) return false;
-    // Half the few at the middle size, where the sums of the few lie thickest.
-    const int64_t floor = kHalfAmounts * a_[span.first + span.size() / 2];
-    std::vector<char> taken(static_cast<size_t>(n_) + 2, 0);
-    std::vector<int32_t> large;
+// Takes the smallest amounts of the span first, as the walk takes them, so that its next
+// questions find them in the witness, then the largest that fit, down to floor; marks them in
+// taken and appends them to large. Returns what is left of x.
+int64_t ExactWitness::smallestThenLargest(const Span& span, int64_t x, int64_t floor,
+                                          std::vector<char>& taken,
+                                          std::vector<int32_t>& large) const {
     int64_t left = x;
-    // The smallest amounts first, as the walk takes them, so that its next questions find them
-    // in the witness; then the largest that fit.
+    const auto take = [&](int32_t position) {
+        large.push_back(position);
+        taken[static_cast<size_t>(position)] = 1;
+        left -= a_[position];
+    };
     for (int32_t position = span.first;
-         position <= span.last && left - a_[position] >= floor + a_[span.last]; ++position) {
-        large.push_back(position);
-        taken[static_cast<size_t>(position)] = 1;
-        left -= a_[position];
-    }
-    for (int32_t position = span.last; position >= span.first; --position) {
-        if (taken[static_cast<size_t>(position)] || left - a_[position] < floor) continue;
-        large.push_back(position);
-        taken[static_cast<size_t>(position)] = 1;
-        left -= a_[position];
-    }
-    // The few: the free amounts nearest to the mean that left needs of as many amounts of the
-    // middle size as it holds (up to half the few), outward from it.
-    const int64_t middle = a_[span.first + span.size() / 2];
-    const int64_t parts = std::clamp<int64_t>((left + middle / 2) / middle, 1, kHalfAmounts);
-    const int64_t mean = left / parts;
+         position <= span.last && left - a_[position] >= floor + a_[span.last]; ++position)
+        take(position);
+    for (int32_t position = span.last; position >= span.first; --position)
+        if (!taken[static_cast<size_t>(position)] && left - a_[position] >= floor) take(position);
+    return left;
+}
+
+// Returns up to `count` positions of the span outside taken whose amounts lie nearest to mean,
+// outward from it.
+std::vector<int32_t> ExactWitness::freeNear(const Span& span, int64_t mean, int32_t count,
+                                            const std::vector<char>& taken) const {
     const auto begin = a_.begin() + span.first;
     const auto end = a_.begin() + span.last + 1;
-    const auto near = std::lower_bound(begin, end, mean);
-    auto up = near, down = near;
-    std::vector<int32_t> few;
-    while (static_cast<int32_t>(few.size()) < kFew && (up != end || down != begin)) {
+    auto up = std::lower_bound(begin, end, mean), down = up;
+    std::vector<int32_t> near;
+    while (static_cast<int32_t>(near.size()) < count && (up != end || down != begin)) {
         const bool upwards = down == begin || (up != end && *up - mean <= mean - *(down - 1));
         const int32_t position = static_cast<int32_t>((upwards ? up++ : --down) - a_.begin());
-        if (!taken[static_cast<size_t>(position)]) few.push_back(position);
+        if (!taken[static_cast<size_t>(position)]) near.push_back(position);
     }
-    if (static_cast<int32_t>(few.size()) < kFew) return false;
-    const std::vector<int32_t> lower(few.begin(), few.begin() + kHalfAmounts);
-    const std::vector<int32_t> upper(few.begin() + kHalfAmounts, few.end());
+    return near;
+}
+
+// Returns whether some of the few sum to x, with them appended to found: every sum of the first
+// half met with every sum of the second, the two sorted lists from opposite ends.
+bool ExactWitness::meetHalves(const std::vector<int32_t>& few, int64_t x,
+                              std::vector<int32_t>& found) const {
+    const size_t middle = few.size() / 2;
+    const std::vector<int32_t> lower(few.begin(), few.begin() + static_cast<std::ptrdiff_t>(middle));
+    const std::vector<int32_t> upper(few.begin() + static_cast<std::ptrdiff_t>(middle), few.end());
     const auto one = choiceSums(lower);
     const auto other = choiceSums(upper);
-    // The two sorted lists met from opposite ends.
     size_t i = 0, k = other.size();
-    while (i < one.size() && k > 0 && one[i].first + other[k - 1].first != left) {
-        if (one[i].first + other[k - 1].first < left)
+    while (i < one.size() && k > 0 && one[i].first + other[k - 1].first != x) {
+        if (one[i].first + other[k - 1].first < x)
             ++i;
         else
             --k;
     }
     if (i == one.size() || k == 0) return false;
     for (size_t bit = 0; bit < lower.size(); ++bit)
-        if ((one[i].second >> bit) & 1) large.push_back(lower[bit]);
+        if ((one[i].second >> bit) & 1) found.push_back(lower[bit]);
     for (size_t bit = 0; bit < upper.size(); ++bit)
-        if ((other[k - 1].second >> bit) & 1) large.push_back(upper[bit]);
-    setWitness(std::move(large));
+        if ((other[k - 1].second >> bit) & 1) found.push_back(upper[bit]);
+    return true;
+}
+
+// Returns whether the smallest amounts and the largest that fit, down to what some amounts of
+// the middle size make, and some of a few free amounts near the mean that needs sum to x; if
+// so, that is the witness. Amounts that lie close together make sums that cluster around whole
+// multiples of their mean, and only there are they dense.
+bool ExactWitness::greedyAndHalves(const Span& span, int64_t x) {
+    constexpr int32_t kFew = 2 * kHalfAmounts;
+    if (span.size() < 2 * kFew) return false;
+    const int64_t halfSums = int64_t{1} << kHalfAmounts;
+    if (!spend(4 * span.size() + halfSums * (2 * kHalfAmounts + 2))) return false;
+    // Down to half the few at the middle size, where the sums of the few lie thickest.
+    const int64_t middle = a_[span.first + span.size() / 2];
+    std::vector<char> taken(static_cast<size_t>(n_) + 2, 0);
+    std::vector<int32_t> found;
+    const int64_t left = smallestThenLargest(span, x, kHalfAmounts * middle, taken, found);
+    // As many amounts of the middle size as left holds, up to half the few.
+    const int64_t parts = std::clamp<int64_t>((left + middle / 2) / middle, 1, kHalfAmounts);
+    const std::vector<int32_t> few = freeNear(span, left / parts, kFew, taken);
+    if (static_cast<int32_t>(few.size()) < kFew || !meetHalves(few, left, found)) return false;
+    setWitness(std::move(found));
     return true;
 }
 

@@ -66,6 +66,11 @@ class ExactWitness {
     std::optional<Witnessed> narrowBitset(const Span& span, int64_t x);
     bool greedyAndBitset(const Span& span, int64_t x);
     std::vector<std::pair<int64_t, uint32_t>> choiceSums(const std::vector<int32_t>& positions) const;
+    int64_t smallestThenLargest(const Span& span, int64_t x, int64_t floor,
+                                std::vector<char>& taken, std::vector<int32_t>& large) const;
+    std::vector<int32_t> freeNear(const Span& span, int64_t mean, int32_t count,
+                                  const std::vector<char>& taken) const;
+    bool meetHalves(const std::vector<int32_t>& few, int64_t x, std::vector<int32_t>& found) const;
     bool greedyAndHalves(const Span& span, int64_t x);
     Witnessed freshAnswer(int32_t from, int64_t x);
     void takeTheOthers(int32_t from);
