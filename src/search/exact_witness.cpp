@@ -2,15 +2,17 @@
 // "Exact hits before the sweep" in doc/algorithms.md). Consecutive questions of the walk differ
 // by one amount, so most are answered by the witness of the Yes before, as it is, less the
 // candidate just taken, or with one amount exchanged. A fresh witness takes the smallest amounts
-// first, as the walk does, and completes the rest with at most three larger ones; a question
-// that at most three amounts can answer is searched through; small sums go to a narrow bitset
-// over the amounts up to them. Each of these is exact, and each counts its steps.
+// first, as the walk does, and completes the rest with at most three larger ones; or takes the
+// largest that fit and completes the rest from a narrow bitset over the smallest amounts, or
+// from the sums of two halves of a few amounts near the mean that the rest needs. A question
+// that at most three amounts can answer is searched through, and small sums go to a narrow
+// bitset over the amounts up to them. Each of these is exact, and each counts its steps.
 
 #include "search/exact_witness.h"
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
+#include <cstddef>
 #include <iterator>
 
 namespace {
