@@ -246,6 +246,11 @@ std::vector<Row> rows() {
          3000000, false, Target::LeastExcess},
         {"1001 uniform 1..1000000, goal 5000000", uniformList(kReceipts, 1, 1000000, 23007),
          5000000, false, Target::LeastExcess},
+        // Goals of tens of amounts: every calculation, or nearly, meets its goal exactly.
+        {"1001 uniform 1..1000000, goal 20000000", uniformList(kReceipts, 1, 1000000, 23007),
+         20000000, false, Target::LeastExcess},
+        {"1001 uniform 1..1000000, goal 100000000", uniformList(kReceipts, 1, 1000000, 23007),
+         100000000, false, Target::LeastExcess},
         {"1001 of 400000..600000, goal 1000000", uniformList(kReceipts, 400000, 600000, 23002),
          1000000, false, Target::LeastExcess},
         {"1001 uniform 1..10^6, goal 5000000", uniformList(kReceipts, 1, 1000000, 23007), 5000000,

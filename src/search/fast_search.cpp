@@ -34,6 +34,7 @@
 #include <memory>
 #include <numeric>
 
+#include "search/exact_witness.h"
 #include "search/memory_budget.h"
 #include "search/sum_bitsets.h"
 #include "search/sum_lists.h"
@@ -342,6 +343,29 @@ RecordedPass pickAndWalk(const Scaled& s, StartValues& values, int64_t startValu
     return pass;
 }
 
+// Returns the recorded pass where it is an exact one that the witnesses find without the
+// sums: only where the options leave the way to hold them open, the amounts meet the goal in
+// whole units and an exact pass would be recorded; nullopt where the sums must answer.
+std::optional<RecordedPass> witnessedPass(const Scaled& s, int64_t startValue,
+                                          const SumSearchOptions& options, SearchObserver& told) {
+    const bool open = !options.way && options.checkpointSpacing == 0 && !options.lists.payingOnly;
+    if (!open || !options.exactWitnesses || s.method != SearchMethod::Add || s.remainder != 0)
+        return std::nullopt;
+    const int64_t value = s.target * s.unit;
+    if (value > startValue) return std::nullopt;
+    std::optional<ExactPass> exact = firstExactPass(s.a, s.n, s.target, [&] { told.working(); });
+    if (!exact) return std::nullopt;
+    RecordedPass pass;
+    pass.start = exact->start;
+    pass.inPass = std::move(exact->inPass);
+    pass.skipFlags = std::move(exact->skipFlags);
+    pass.value = value;
+    pass.exact = true;
+    pass.lastStartShown = pass.start;
+    pass.witnessed = true;
+    return pass;
+}
+
 // ---- The least total, candidates in list order ----
 
 // Returns a divided by a unit above 0, rounded up.
@@ -522,6 +546,7 @@ std::optional<RecordedPass> findRecordedPass(const AmountArray& amounts, int32_t
     SearchObserver& told = options.observer ? *options.observer : nullSearchObserver();
     if (!applicable(amounts, n, target)) return std::nullopt;
     const Scaled s = scale(amounts, n, method, target);
+    if (std::optional<RecordedPass> pass = witnessedPass(s, startValue, options, told)) return pass;
     StartValues values = startValues(s, options, told);
     if (!values.rest) return std::nullopt;
     return pickAndWalk(s, values, startValue, told);

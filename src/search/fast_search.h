@@ -3,7 +3,8 @@
 // for the positions where they are few; sorted lists alone, for huge amounts; or, for few
 // candidates of any size, sorted sums of two halves. findRecordedPass finds, without visiting every
 // pass, the pass whose signs the skip-flag enumeration would leave recorded on amounts of 0 or
-// more; where it cannot answer exactly, it declines and the enumeration runs. findLeastTotal finds
+// more (an exact one, where it can, from witnesses alone, before any sums: exact_witness.h);
+// where it cannot answer exactly, it declines and the enumeration runs. findLeastTotal finds
 // the combination of least total at or above a goal among amounts with refunds (below 0), earliest
 // candidates first.
 #pragma once
@@ -46,6 +47,8 @@ struct SumSearchOptions {
     unsigned threads = 0;                   // above 0: at most this many threads sweep; 0: up to 4
     SearchObserver* observer = nullptr;     // told at each step of the sweep and the walk, or none
     SumListOptions lists = {};              // where and how the sorted lists serve
+    bool exactWitnesses = true;             // with the way left open: an exact pass may be
+                                            // found by witnesses alone (exact_witness.h)
 };
 
 // The pass that the enumeration records last, as recordBest sees it.
@@ -60,6 +63,7 @@ struct RecordedPass {
     bool sortedSums = false;        // answered from sorted sums, not from bitsets
     int32_t checkpointSpacing = 0;  // bitsets: every how many positions a bitset was kept
     bool sumLists = false;          // answered from the sorted lists alone, not from bitsets
+    bool witnessed = false;         // answered by witnesses, with no sums held
 };
 
 // Returns the recorded pass for the sorted amounts 1 to n, where target is the goal (Add) or the
