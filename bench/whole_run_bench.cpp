@@ -203,11 +203,9 @@ bool meets(const Row& row, const ChildRun& run, std::string& note) {
                    run.megabytes <= kHugeMegabytes;
         }
         case Target::MemoryShortfall:
-            note = run.status == 0 ? "bundled within the limit"
-                                   : "status 3, one line: " + run.firstErrorLine;
-            return run.status == 0 ||
-                   (run.status == kExitMemoryShortfall && run.outputBytes == 0 &&
-                    run.firstErrorLine.find("not enough memory") != std::string::npos);
+            note = "status 3, one line: " + run.firstErrorLine;
+            return run.status == kExitMemoryShortfall && run.outputBytes == 0 &&
+                   run.firstErrorLine.find("not enough memory") != std::string::npos;
     }
     return false;
 }
@@ -271,9 +269,15 @@ std::vector<Row> rows() {
          Target::HugeAmounts},
         {"100 even up to 42949672, goal the odd half", evenDense, oddHalfOf(evenDense), false,
          Target::HugeAmounts},
+        // The goal is met exactly, which needs no store of sums, so the limit leaves room.
         {"1001 up to 10^6, goal 250000001, 400 MB address space",
-         uniformList(kReceipts, 1, 1000000, 23004), 250000001, false, Target::MemoryShortfall,
+         uniformList(kReceipts, 1, 1000000, 23004), 250000001, false, Target::LeastExcess,
          kLimitedAddressSpace},
+        // Even amounts against an odd goal meet it nowhere, so only the sums' store can answer,
+        // and it does not fit: the one line and status 3.
+        {"1001 even up to 2x10^6, odd goal 500000001, 400 MB address space",
+         doubled(uniformList(kReceipts, 1, 1000000, 23004)), 500000001, false,
+         Target::MemoryShortfall, kLimitedAddressSpace},
     };
 }
 
