@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,6 +44,50 @@ struct TryObserver : SearchObserver {
     }
 };
 
+// The signs the passes of the try have changed, for the rules it runs. A start sets the sign of
+// every candidate, but a pass of 1001 candidates changes only the few dozen from its start to
+// where it reaches the goal: starting each pass over all of them took more than the passes.
+struct ChangedSigns {
+    const PassRules* rules = nullptr;  // the method's own rules, which these stand in for
+    int32_t reach = 0;  // entries above this have the sign that a start gives them
+};
+
+thread_local ChangedSigns* changedSigns = nullptr;
+
+// Starts a pass as the method's rules do, setting only the signs up to the highest entry that
+// can differ from what a start gives it.
+void startChangedOnly(Pass& pass, int32_t i) {
+    ChangedSigns& changed = *changedSigns;
+    const int32_t n = pass.n;
+    pass.n = std::min(n, changed.reach);
+    changed.rules->startPass(pass, i);
+    pass.n = n;
+    changed.reach = i;
+}
+
+ScanStep scanNotingReach(Pass& pass, int32_t j) {
+    ChangedSigns& changed = *changedSigns;
+    changed.reach = std::max(changed.reach, j);
+    return changed.rules->scanCandidate(pass, j);
+}
+
+// Runs the enumeration with rules that start each pass over the signs changed since the last
+// start alone; the signs, values and records are the same as with the rules themselves.
+void enumerateChangedOnly(CandidateList& candidates, ReceiptState& receiptState,
+                          int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
+                          const PassRules& rules) {
+    // The signs the try starts from are whatever the caller left: the first start sets them all.
+    ChangedSigns changed{&rules, candidates.candidateCount};
+    ChangedSigns* const outer = std::exchange(changedSigns, &changed);
+    struct Restore {
+        ChangedSigns* outer;
+        ~Restore() { changedSigns = outer; }
+    } restore{outer};
+    const PassRules cheaper{rules.method, startChangedOnly, scanNotingReach, rules.isBetter,
+                            rules.isExact};
+    enumerateCombinations(candidates, receiptState, workingGoal, chosenSum, frame, cheaper);
+}
+
 // What the enumeration changes, taken before the try so that a try that gives up undoes it.
 struct Snapshot {
     PositionArray receiptPos;
@@ -61,7 +106,7 @@ bool tryShortEnumeration(CandidateList& candidates, ReceiptState& receiptState, 
     TryObserver tried(*shown, candidates.candidateCount, steps);
     frame.observer = &tried;
     try {
-        enumerateCombinations(candidates, receiptState, workingGoal, chosenSum, frame, rules);
+        enumerateChangedOnly(candidates, receiptState, workingGoal, chosenSum, frame, rules);
     } catch (const TryOver&) {
         frame.observer = shown;
         candidates.receiptPos = before.receiptPos;
