@@ -282,9 +282,11 @@ class BitsetSums : public RestSums {
         answers_.assign(s_.n + 2, {});
         sweeping_ = true;
         const int32_t bottom = adoptCarried();
+        carriedBottom_ = bottom;
         for (int32_t j = top_ - 1; j >= bottom; --j)
             visitCarried(j, visit);
         carried_.reset();
+        running_ = {};
         BitsetView current = bottom == top_ ? seed : kept_[bottom].view();
         WordBlock scratch[2];
         size_t widest = 0;
@@ -330,7 +332,7 @@ class BitsetSums : public RestSums {
     }
 
     bool contains(int32_t j, int64_t x) override {
-        if (sweeping_ && j == currentIndex_) return sweptView(j, x, x).bit(x);
+        if (sweeping_ && j == currentIndex_) return sweptView(j).bit(x);
         return view(j).bit(x);
     }
 
@@ -444,12 +446,42 @@ class BitsetSums : public RestSums {
         return known.kind == kind && known.from == from ? &known : nullptr;
     }
 
-    // Returns R_j where the sweep may ask it: the bitset it holds, or the bits [low, high]
-    // rebuilt from the checkpoint above where it holds none.
-    BitsetView sweptView(int32_t j, int64_t low, int64_t high) {
+    // Returns R_j where the sweep may ask it: the bitset it holds, or, where it holds none,
+    // R_j over its whole window, grown from the nearest of the checkpoint above it and the
+    // position rebuilt last. The sweep visits the carried positions downwards, so a run of
+    // them that the answers carried do not serve costs one shift-or each: a cone rebuilt from
+    // the checkpoint at each of them cost as many shift-ors as the positions up to it.
+    BitsetView sweptView(int32_t j) {
         if (!fromCarried_) return current_;
-        rebuild(j, std::max<int64_t>(low, 0), high);
-        return blockView(j);
+        int32_t top = j + 1;
+        while (!kept_[top].words)
+            ++top;
+        RunningRebuild& run = running_;
+        BitsetView above = kept_[top].view();
+        int32_t from = top;
+        if (run.index > j && run.index <= top) {
+            above = run.view;
+            from = run.index;
+        }
+        for (int32_t i = from - 1; i >= j; --i) {
+            const size_t low = w_.wordLow(i), high = w_.wordHigh(i);
+            WordBlock& into = run.words[run.next ^= 1];
+            if (into.count() < high - low) into = WordBlock(carriedWidest());
+            shiftOrWindow(into.get(), low, high, above.words, above.low, above.high,
+                          static_cast<uint64_t>(s_.a[i]));
+            above = {into.get(), low, high};
+        }
+        run.index = j;
+        run.view = above;
+        return above;
+    }
+
+    // Returns the widest window of the positions taken from the calculation before.
+    size_t carriedWidest() const {
+        size_t widest = 1;
+        for (int32_t j = std::max(carriedBottom_, w_.first); j < top_; ++j)
+            widest = std::max(widest, w_.words(j));
+        return widest;
     }
 
     // Answers leastAtLeast during the sweep, and notes what it found for the next calculation,
@@ -461,7 +493,7 @@ class BitsetSums : public RestSums {
             return known->found >= 0 && known->found <= upTo ? known->found : -1;
         }
         const int64_t reach = std::max(upTo, w_.high[j]);
-        const int64_t found = nextSetBit(sweptView(j, from, reach), from, reach);
+        const int64_t found = nextSetBit(sweptView(j), from, reach);
         // Above the window the bits are exact only past the sum of the amounts.
         const int64_t exactTo = reach >= w_.high[j] && w_.high[j] == s_.suffix[j]
                                     ? INT64_MAX
@@ -479,7 +511,7 @@ class BitsetSums : public RestSums {
             return known->found >= downTo ? known->found : -1;
         }
         const int64_t reach = std::min(downTo, w_.low[j]);
-        const int64_t found = previousSetBit(sweptView(j, reach, from), from, reach);
+        const int64_t found = previousSetBit(sweptView(j), from, reach);
         // Below the window the bits are exact only where it starts at 0.
         const int64_t exactTo = w_.low[j] == 0 ? INT64_MIN : std::max(reach, w_.low[j]);
         if (from <= w_.high[j] && (found < 0 || found >= exactTo))
@@ -570,6 +602,16 @@ class BitsetSums : public RestSums {
     std::unique_ptr<CarriedSums> carried_;  // during the sweep: the calculation before's answers
     int32_t shift_ = 0;         // R_j here is R_{j + shift} of the calculation before
     bool fromCarried_ = false;  // R_currentIndex is read from the answers carried
+    // R_index over its whole window, the carried position the sweep rebuilt last, in one of
+    // two blocks of words that take turns.
+    struct RunningRebuild {
+        int32_t index = 0;  // 0: none
+        BitsetView view;
+        WordBlock words[2];
+        int next = 0;  // the block that holds view
+    };
+    RunningRebuild running_;
+    int32_t carriedBottom_ = 0;  // the lowest position taken from the calculation before
     WordBlock arena_;                // the rebuilt block's words
     std::vector<Slot> slots_;        // entry i - blockFirst: where R_i lies in the arena
     std::vector<int64_t> blockLow_;  // entry i - blockFirst: the lowest bit R_i holds exactly
