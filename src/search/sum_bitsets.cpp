@@ -169,6 +169,16 @@ int64_t previousSetBit(const BitsetView& set, int64_t from, int64_t downTo) {
     return -1;
 }
 
+// The words of the last rebuilt blocks on this thread, for the next calculation's walk: its
+// blocks are as wide, and the spare blocks, full of checkpoints given up, rarely hold one so
+// large.
+WordBlock& keptArena() {
+    // Given back to the spare blocks when the thread ends, so those must be made first.
+    spareWords();
+    thread_local WordBlock arena;
+    return arena;
+}
+
 // ---- What one calculation leaves to the next ----
 
 // A checkpoint: words [low, high) of R_j, word i at words[offset + i - low].
@@ -264,7 +274,8 @@ class BitsetSums : public RestSums {
           threads_(threads),
           top_(top),
           topSums_(std::move(topSums)),
-          kept_(s.n + 2) {}
+          kept_(s.n + 2),
+          arena_(std::move(keptArena())) {}
 
     BitsetSums(const BitsetSums&) = delete;
     BitsetSums& operator=(const BitsetSums&) = delete;
@@ -275,6 +286,8 @@ class BitsetSums : public RestSums {
         } catch (...) {
             // No room to carry the sums: the next calculation sweeps them afresh.
         }
+        if (arena_.count() * sizeof(Word) <= kKeptWordBytes && roomToCarry())
+            keptArena() = std::move(arena_);
     }
 
     void sweep(const std::function<void(int32_t)>& visit) override {
@@ -579,7 +592,9 @@ class BitsetSums : public RestSums {
             slot.offset = total;
             total += slot.high - slot.low;
         }
-        if (arena_.count() < total) arena_ = WordBlock(total);
+        // Grown by half again at least: the blocks of one walk grow a window at a time, and
+        // each fresh block costs its page faults.
+        if (arena_.count() < total) arena_ = WordBlock(std::max(total, arena_.count() * 3 / 2));
     }
 
     struct Slot {
