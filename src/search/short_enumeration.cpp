@@ -96,11 +96,50 @@ struct Snapshot {
     int64_t tempMin;
 };
 
+// Candidates of which no subset sums to the goal, as the last noteNoExactPass on this thread
+// said.
+struct WithoutExactPass {
+    int64_t workingGoal = 0;
+    std::vector<int32_t> amounts;  // ascending
+};
+
+WithoutExactPass& withoutExactPass() {
+    thread_local WithoutExactPass noted;
+    return noted;
+}
+
+// Returns the amounts of candidates 1 to candidateCount, ascending.
+std::vector<int32_t> sortedAmounts(const CandidateList& candidates) {
+    const int32_t n = std::clamp(candidates.candidateCount, 0, kMaxReceipts);
+    std::vector<int32_t> amounts(candidates.amounts.begin() + 1,
+                                 candidates.amounts.begin() + 1 + n);
+    std::sort(amounts.begin(), amounts.end());
+    return amounts;
+}
+
+// Returns whether no subset of the candidates can sum to workingGoal: they are among the
+// candidates noted for it. A try on them would only end within its steps where the whole
+// enumeration does, and then with the answer that the fast search gives as well.
+bool noExactPass(const CandidateList& candidates, int64_t workingGoal) {
+    const WithoutExactPass& noted = withoutExactPass();
+    if (noted.amounts.empty() || noted.workingGoal != workingGoal) return false;
+    const std::vector<int32_t> amounts = sortedAmounts(candidates);
+    return std::includes(noted.amounts.begin(), noted.amounts.end(), amounts.begin(),
+                         amounts.end());
+}
+
 }  // namespace
+
+void noteNoExactPass(const CandidateList& candidates, int64_t workingGoal) {
+    WithoutExactPass& noted = withoutExactPass();
+    noted.workingGoal = workingGoal;
+    noted.amounts = sortedAmounts(candidates);
+}
 
 bool tryShortEnumeration(CandidateList& candidates, ReceiptState& receiptState, int64_t workingGoal,
                          int64_t chosenSum, SearchFrame& frame, const PassRules& rules,
                          int64_t steps) {
+    if (noExactPass(candidates, workingGoal)) return false;
     const Snapshot before{candidates.receiptPos, receiptState, frame.skipFlags, frame.tempMin};
     SearchObserver* const shown = frame.observer;
     TryObserver tried(*shown, candidates.candidateCount, steps);
