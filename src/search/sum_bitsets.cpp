@@ -717,8 +717,33 @@ bool sortedSumsPay(const StoreAmounts& s, const Windows& w, size_t budgetBytes,
 
 }  // namespace
 
-StorePlan cheapestPlan(const StoreAmounts& s, const Windows& w, size_t budgetBytes,
-                       bool othersAllowed) {
+namespace {
+
+// The last plan chosen on this thread, and what it was chosen for: a calculation asks twice
+// for the same (first for lists that pay alone, then for its store), and each choice weighs
+// some forty spacings over every position.
+struct LastPlan {
+    std::vector<int64_t> a;
+    Windows w;
+    size_t budgetBytes = 0;
+    bool othersAllowed = false;
+    StorePlan plan;
+
+    bool answers(const StoreAmounts& s, const Windows& windows, size_t budget,
+                 bool others) const {
+        return budget == budgetBytes && others == othersAllowed && s.a == a &&
+               windows.first == w.first && windows.n == w.n && windows.low == w.low &&
+               windows.high == w.high && windows.asked == w.asked;
+    }
+};
+
+LastPlan& lastPlan() {
+    thread_local LastPlan last;
+    return last;
+}
+
+StorePlan choosePlan(const StoreAmounts& s, const Windows& w, size_t budgetBytes,
+                     bool othersAllowed) {
     const StorePlan bitsets = cheapestBitsets(s, w, budgetBytes);
     if (!othersAllowed) return bitsets;
     if (sortedSumsPay(s, w, budgetBytes, bitsets)) return {false, 1, SuffixSumSets::bytesFor(s.n)};
@@ -730,6 +755,21 @@ StorePlan cheapestPlan(const StoreAmounts& s, const Windows& w, size_t budgetByt
             return {false, 1, lists.bytes, true, lists.firstList, lists.sums};
     }
     return bitsets;
+}
+
+}  // namespace
+
+StorePlan cheapestPlan(const StoreAmounts& s, const Windows& w, size_t budgetBytes,
+                       bool othersAllowed) {
+    LastPlan& last = lastPlan();
+    if (last.answers(s, w, budgetBytes, othersAllowed)) return last.plan;
+    const StorePlan plan = choosePlan(s, w, budgetBytes, othersAllowed);
+    last.a = s.a;
+    last.w = w;
+    last.budgetBytes = budgetBytes;
+    last.othersAllowed = othersAllowed;
+    last.plan = plan;
+    return plan;
 }
 
 Windows widenedForCarry(const StoreAmounts& s, const Windows& w, int32_t spacing,
