@@ -136,19 +136,38 @@ struct BitsetView {
     }
 };
 
+// Words that nextSetBit tests together: the sweep's questions often cross long runs of empty
+// words above the sums of few large amounts.
+constexpr size_t kWordsTestedTogether = 4;
+
+// Returns the index of the first nonzero word of words[from, to); to when all are zero.
+size_t firstNonzeroWord(const Word* words, size_t from, size_t to) {
+    for (; from + kWordsTestedTogether <= to; from += kWordsTestedTogether) {
+        if ((words[from] | words[from + 1] | words[from + 2] | words[from + 3]) != 0) break;
+    }
+    while (from < to && words[from] == 0)
+        ++from;
+    return from;
+}
+
 // Returns the lowest set bit in [from, upTo]; -1 when there is none.
 int64_t nextSetBit(const BitsetView& set, int64_t from, int64_t upTo) {
     from = std::max<int64_t>({from, 0, static_cast<int64_t>(set.low) * kWordBits});
     upTo = std::min<int64_t>(upTo, static_cast<int64_t>(set.high) * kWordBits - 1);
-    for (int64_t i = from; i <= upTo;) {
-        const Word word = set.words[i / kWordBits - set.low] >> (i % kWordBits);
-        if (word != 0) {
-            const int64_t found = i + std::countr_zero(word);
-            return found <= upTo ? found : -1;
-        }
-        i = (i / kWordBits + 1) * kWordBits;
+    if (from > upTo) return -1;
+    // Word i of the bitset is set.words[i - set.low].
+    const size_t first = static_cast<size_t>(from / kWordBits) - set.low;
+    const Word head = set.words[first] >> (from % kWordBits);
+    if (head != 0) {
+        const int64_t found = from + std::countr_zero(head);
+        return found <= upTo ? found : -1;
     }
-    return -1;
+    const size_t last = static_cast<size_t>(upTo / kWordBits) - set.low;
+    const size_t w = firstNonzeroWord(set.words, first + 1, last + 1);
+    if (w > last) return -1;
+    const int64_t found = static_cast<int64_t>(w + set.low) * kWordBits +
+                          std::countr_zero(set.words[w]);
+    return found <= upTo ? found : -1;
 }
 
 // Returns the highest set bit in [downTo, from]; -1 when there is none.
