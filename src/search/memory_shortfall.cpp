@@ -108,7 +108,7 @@ int64_t searchWithinBudget(CandidateList& candidates, ReceiptState& receiptState
         // The lists only stand in for what follows, which reports a shortfall of its own.
     }
     if (pass) {
-        if (!pass->exact) noteNoExactPass(candidates, workingGoal);
+        if (!pass->exact) noteNoExactPass(candidates, workingGoal, chosenSum);
         applyRecordedPass(*pass, candidates, receiptState, chosenSum, frame, rules);
         return 0;
     }
@@ -126,7 +126,7 @@ int64_t searchWithinBudget(CandidateList& candidates, ReceiptState& receiptState
             freeNow());
     }
     if (pass) {
-        if (!pass->exact) noteNoExactPass(candidates, workingGoal);
+        if (!pass->exact) noteNoExactPass(candidates, workingGoal, chosenSum);
         applyRecordedPass(*pass, candidates, receiptState, chosenSum, frame, rules);
         return 0;
     }

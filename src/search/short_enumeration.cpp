@@ -117,29 +117,42 @@ std::vector<int32_t> sortedAmounts(const CandidateList& candidates) {
     return amounts;
 }
 
-// Returns whether no subset of the candidates can sum to workingGoal: they are among the
-// candidates noted for it. A try on them would only end within its steps where the whole
-// enumeration does, and then with the answer that the fast search gives as well.
-bool noExactPass(const CandidateList& candidates, int64_t workingGoal) {
+// Returns the total of amounts, ascending.
+int64_t totalOf(const std::vector<int32_t>& amounts) {
+    int64_t total = 0;
+    for (const int32_t amount : amounts)
+        total += amount;
+    return total;
+}
+
+// Returns whether no search of the candidates from chosenSum can end at an exact pass: they are
+// among the candidates noted for workingGoal, and chosenSum is their total, so that an exact
+// pass of either method leaves a subset of them that meets the goal. A try on them would only
+// end within its steps where the whole enumeration does, and then with the answer that the fast
+// search gives as well.
+bool noExactPass(const CandidateList& candidates, int64_t workingGoal, int64_t chosenSum) {
     const WithoutExactPass& noted = withoutExactPass();
     if (noted.amounts.empty() || noted.workingGoal != workingGoal) return false;
     const std::vector<int32_t> amounts = sortedAmounts(candidates);
-    return std::includes(noted.amounts.begin(), noted.amounts.end(), amounts.begin(),
+    return totalOf(amounts) == chosenSum &&
+           std::includes(noted.amounts.begin(), noted.amounts.end(), amounts.begin(),
                          amounts.end());
 }
 
 }  // namespace
 
-void noteNoExactPass(const CandidateList& candidates, int64_t workingGoal) {
+void noteNoExactPass(const CandidateList& candidates, int64_t workingGoal, int64_t chosenSum) {
+    std::vector<int32_t> amounts = sortedAmounts(candidates);
+    if (totalOf(amounts) != chosenSum) return;
     WithoutExactPass& noted = withoutExactPass();
     noted.workingGoal = workingGoal;
-    noted.amounts = sortedAmounts(candidates);
+    noted.amounts = std::move(amounts);
 }
 
 bool tryShortEnumeration(CandidateList& candidates, ReceiptState& receiptState, int64_t workingGoal,
                          int64_t chosenSum, SearchFrame& frame, const PassRules& rules,
                          int64_t steps) {
-    if (noExactPass(candidates, workingGoal)) return false;
+    if (noExactPass(candidates, workingGoal, chosenSum)) return false;
     const Snapshot before{candidates.receiptPos, receiptState, frame.skipFlags, frame.tempMin};
     SearchObserver* const shown = frame.observer;
     TryObserver tried(*shown, candidates.candidateCount, steps);

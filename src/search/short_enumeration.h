@@ -26,7 +26,9 @@ bool tryShortEnumeration(CandidateList& candidates, ReceiptState& receiptState, 
                          int64_t steps);
 
 // Notes that no subset of candidates 1 to candidateCount sums to workingGoal, as a search of
-// them that found no exact pass shows. A later try on candidates among these (as a multiset)
-// with the same goal cannot end at an exact pass either, and gives up at once: after such a
-// calculation the rest of a bundling is these less the bundle, and a try on it only costs.
-void noteNoExactPass(const CandidateList& candidates, int64_t workingGoal);
+// them from chosenSum, their total, that found no exact pass shows (nothing is noted where
+// chosenSum is not their total). A later try on candidates among these (as a multiset) with the
+// same goal, from their own total, cannot end at an exact pass either, and gives up at once:
+// after such a calculation the rest of a bundling is these less the bundle, and a try on it
+// only costs.
+void noteNoExactPass(const CandidateList& candidates, int64_t workingGoal, int64_t chosenSum);

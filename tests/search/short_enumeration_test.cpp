@@ -173,17 +173,20 @@ TEST(ShortEnumeration, GivesUpAtOnceWhereNoExactPassCanBe) {
         const char* name;
         std::vector<int32_t> amounts;
         int64_t goal;
+        int64_t startAbove;  // added to the candidates' total that the search starts from
         bool triesAtAll;
     } cases[] = {
-        {"the same candidates", noted, 20001, false},
-        {"two of them taken away", fewer, 20001, false},
-        {"another goal", noted, 20003, true},
-        {"an amount not among them", another, 20001, true},
+        {"the same candidates", noted, 20001, 0, false},
+        {"two of them taken away", fewer, 20001, 0, false},
+        {"another goal", noted, 20003, 0, true},
+        {"an amount not among them", another, 20001, 0, true},
+        {"from more than their total", noted, 20001, 2, true},
     };
     for (const auto& c : cases) {
         Prepared first(noted, 20001);
-        noteNoExactPass(first.candidates, first.workingGoal);
+        noteNoExactPass(first.candidates, first.workingGoal, first.chosenSum);
         Prepared tried(c.amounts, c.goal);
+        tried.chosenSum += c.startAbove;
         const Prepared before(c.amounts, c.goal);
         tried.frame.tempMin = 12345;
         const bool answered =
@@ -196,11 +199,13 @@ TEST(ShortEnumeration, GivesUpAtOnceWhereNoExactPassCanBe) {
             EXPECT_EQ(tried.frame.tempMin, 12345) << c.name;
         }
         Prepared enumerated(c.amounts, c.goal);
+        enumerated.chosenSum += c.startAbove;
         enumerateCombinations(enumerated.candidates, enumerated.receiptState,
                               enumerated.workingGoal, enumerated.chosenSum, enumerated.frame,
                               *enumerated.rules);
-        noteNoExactPass(first.candidates, first.workingGoal);
+        noteNoExactPass(first.candidates, first.workingGoal, first.chosenSum);
         Prepared searched(c.amounts, c.goal);
+        searched.chosenSum += c.startAbove;
         searchWithinBudget(searched.candidates, searched.receiptState, searched.workingGoal,
                            searched.chosenSum, searched.frame, *searched.rules,
                            {.budgetBytes = kMinSearchBudget});
