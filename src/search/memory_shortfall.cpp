@@ -108,7 +108,6 @@ int64_t searchWithinBudget(CandidateList& candidates, ReceiptState& receiptState
         // The lists only stand in for what follows, which reports a shortfall of its own.
     }
     if (pass) {
-        if (!pass->exact) noteNoExactPass(candidates, workingGoal, chosenSum);
         applyRecordedPass(*pass, candidates, receiptState, chosenSum, frame, rules);
         return 0;
     }
@@ -126,7 +125,10 @@ int64_t searchWithinBudget(CandidateList& candidates, ReceiptState& receiptState
             freeNow());
     }
     if (pass) {
-        if (!pass->exact) noteNoExactPass(candidates, workingGoal, chosenSum);
+        // Only after a sweep over bitsets: where lists or sorted sums held the sums (few huge
+        // amounts), a try on fewer of them often runs to the end for less than they cost.
+        if (!pass->exact && pass->checkpointSpacing > 0)
+            noteNoExactPass(candidates, workingGoal, chosenSum);
         applyRecordedPass(*pass, candidates, receiptState, chosenSum, frame, rules);
         return 0;
     }
