@@ -71,11 +71,39 @@ ScanStep scanNotingReach(Pass& pass, int32_t j) {
     return changed.rules->scanCandidate(pass, j);
 }
 
-// Runs the enumeration with rules that start each pass over the signs changed since the last
-// start alone; the signs, values and records are the same as with the rules themselves.
+// The passes of a try reach a few positions past where the first pass ends: in 1024 passes the
+// skip flags count up through the last ten or so positions it reached.
+constexpr int32_t kReachPastTheFirstPass = 16;
+
+// Starting only the signs changed pays where the passes reach less than this part of the
+// candidates: noting the reach costs a call on every candidate a pass takes.
+constexpr int32_t kShortPassDivisor = 4;
+
+// Returns how many of the sorted candidates the first pass of start position 1 takes: the
+// smallest ones, up to the first whose sum reaches the goal (Add) or passes the room (del).
+int32_t firstPassLength(const CandidateList& candidates, int64_t workingGoal, int64_t chosenSum,
+                        const PassRules& rules) {
+    const int32_t n = std::clamp(candidates.candidateCount, 0, kMaxReceipts);
+    const int64_t bound = rules.method == SearchMethod::Add ? workingGoal : chosenSum - workingGoal;
+    int64_t sum = 0;
+    int32_t k = 0;
+    while (k < n && sum < bound)
+        sum += candidates.amounts[++k];
+    return k;
+}
+
+// Runs the enumeration; where its passes are short beside the candidates, with rules that
+// start each pass over the signs changed since the last start alone. The signs, values and
+// records are the same as with the rules themselves.
 void enumerateChangedOnly(CandidateList& candidates, ReceiptState& receiptState,
                           int64_t workingGoal, int64_t chosenSum, SearchFrame& frame,
                           const PassRules& rules) {
+    const int32_t reach =
+        firstPassLength(candidates, workingGoal, chosenSum, rules) + kReachPastTheFirstPass;
+    if (kShortPassDivisor * static_cast<int64_t>(reach) >= candidates.candidateCount) {
+        enumerateCombinations(candidates, receiptState, workingGoal, chosenSum, frame, rules);
+        return;
+    }
     // The signs the try starts from are whatever the caller left: the first start sets them all.
     ChangedSigns changed{&rules, candidates.candidateCount};
     ChangedSigns* const outer = std::exchange(changedSigns, &changed);
