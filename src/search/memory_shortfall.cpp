@@ -125,6 +125,10 @@ int64_t searchWithinBudget(CandidateList& candidates, ReceiptState& receiptState
             freeNow());
     }
     if (pass) {
+        // Only after a sweep over bitsets: where lists or sorted sums held the sums (few huge
+        // amounts), a try on fewer of them often runs to the end for less than they cost.
+        if (!pass->exact && pass->checkpointSpacing > 0)
+            noteNoExactPass(candidates, workingGoal, chosenSum);
         applyRecordedPass(*pass, candidates, receiptState, chosenSum, frame, rules);
         return 0;
     }

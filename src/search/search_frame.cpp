@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 SearchObserver& nullSearchObserver() {
     static SearchObserver none;
@@ -23,11 +25,33 @@ void orderCandidates(CandidateList& candidates, SearchFrame& frame, SearchMethod
     frame.observer->sorted(method);
 }
 
+namespace {
+
+// Sorts entries 1 to n by amount when no two are equal, where every sort gives the one order
+// of the exchanges below, in n log n steps in place of n^2 / 2 (some 500,000 for 1001
+// candidates, in each of hundreds of calculations). Returns false, changing nothing, where two
+// amounts are equal.
+bool sortDistinctAmounts(AmountArray& amounts, PositionArray& positions, int32_t n) {
+    std::vector<std::pair<int32_t, int32_t>> entries;
+    entries.reserve(static_cast<size_t>(std::max(n, 0)));
+    for (int32_t i = 1; i <= n; ++i)
+        entries.emplace_back(amounts[i], positions[i]);
+    std::sort(entries.begin(), entries.end());
+    for (size_t k = 1; k < entries.size(); ++k)
+        if (entries[k - 1].first == entries[k].first) return false;
+    for (int32_t i = 1; i <= n; ++i)
+        std::tie(amounts[i], positions[i]) = entries[static_cast<size_t>(i - 1)];
+    return true;
+}
+
+}  // namespace
+
 void sortCandidates(AmountArray& amounts, PositionArray& positions, int32_t n) {
     // Not a stable sort on purpose: an exchange with a smaller amount further on may carry one
     // of two equal amounts past the other, and that order decides which of equal receipts a
     // search ends up choosing.
     n = std::min(n, kMaxReceipts);
+    if (sortDistinctAmounts(amounts, positions, n)) return;
     for (int32_t i = 1; i <= n - 1; ++i) {
         for (int32_t j = i + 1; j <= n; ++j) {
             if (amounts[i] > amounts[j]) {

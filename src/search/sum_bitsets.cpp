@@ -138,19 +138,38 @@ struct BitsetView {
     }
 };
 
+// Words that nextSetBit tests together: the sweep's questions often cross long runs of empty
+// words above the sums of few large amounts.
+constexpr size_t kWordsTestedTogether = 4;
+
+// Returns the index of the first nonzero word of words[from, to); to when all are zero.
+size_t firstNonzeroWord(const Word* words, size_t from, size_t to) {
+    for (; from + kWordsTestedTogether <= to; from += kWordsTestedTogether) {
+        if ((words[from] | words[from + 1] | words[from + 2] | words[from + 3]) != 0) break;
+    }
+    while (from < to && words[from] == 0)
+        ++from;
+    return from;
+}
+
 // Returns the lowest set bit in [from, upTo]; -1 when there is none.
 int64_t nextSetBit(const BitsetView& set, int64_t from, int64_t upTo) {
     from = std::max<int64_t>({from, 0, static_cast<int64_t>(set.low) * kWordBits});
     upTo = std::min<int64_t>(upTo, static_cast<int64_t>(set.high) * kWordBits - 1);
-    for (int64_t i = from; i <= upTo;) {
-        const Word word = set.words[i / kWordBits - set.low] >> (i % kWordBits);
-        if (word != 0) {
-            const int64_t found = i + std::countr_zero(word);
-            return found <= upTo ? found : -1;
-        }
-        i = (i / kWordBits + 1) * kWordBits;
+    if (from > upTo) return -1;
+    // Word i of the bitset is set.words[i - set.low].
+    const size_t first = static_cast<size_t>(from / kWordBits) - set.low;
+    const Word head = set.words[first] >> (from % kWordBits);
+    if (head != 0) {
+        const int64_t found = from + std::countr_zero(head);
+        return found <= upTo ? found : -1;
     }
-    return -1;
+    const size_t last = static_cast<size_t>(upTo / kWordBits) - set.low;
+    const size_t w = firstNonzeroWord(set.words, first + 1, last + 1);
+    if (w > last) return -1;
+    const int64_t found = static_cast<int64_t>(w + set.low) * kWordBits +
+                          std::countr_zero(set.words[w]);
+    return found <= upTo ? found : -1;
 }
 
 // Returns the highest set bit in [downTo, from]; -1 when there is none.
@@ -169,6 +188,16 @@ int64_t previousSetBit(const BitsetView& set, int64_t from, int64_t downTo) {
         i = (i / kWordBits) * kWordBits - 1;
     }
     return -1;
+}
+
+// The words of the last rebuilt blocks on this thread, for the next calculation's walk: its
+// blocks are as wide, and the spare blocks, full of checkpoints given up, rarely hold one so
+// large.
+WordBlock& keptArena() {
+    // Given back to the spare blocks when the thread ends, so those must be made first.
+    spareWords();
+    thread_local WordBlock arena;
+    return arena;
 }
 
 // ---- What one calculation leaves to the next ----
@@ -269,7 +298,8 @@ class BitsetSums : public RestSums {
           threads_(threads),
           top_(top),
           topSums_(std::move(topSums)),
-          kept_(s.n + 2) {}
+          kept_(s.n + 2),
+          arena_(std::move(keptArena())) {}
 
     BitsetSums(const BitsetSums&) = delete;
     BitsetSums& operator=(const BitsetSums&) = delete;
@@ -280,6 +310,8 @@ class BitsetSums : public RestSums {
         } catch (...) {
             // No room to carry the sums: the next calculation sweeps them afresh.
         }
+        if (arena_.count() * sizeof(Word) <= kKeptWordBytes && roomToCarry())
+            keptArena() = std::move(arena_);
     }
 
     void sweep(const std::function<void(int32_t)>& visit) override {
@@ -287,9 +319,11 @@ class BitsetSums : public RestSums {
         answers_.assign(s_.n + 2, {});
         sweeping_ = true;
         const int32_t bottom = adoptCarried();
+        carriedBottom_ = bottom;
         for (int32_t j = top_ - 1; j >= bottom; --j)
             visitCarried(j, visit);
         carried_.reset();
+        running_ = {};
         BitsetView current = bottom == top_ ? seed : kept_[bottom].view();
         WordBlock scratch[2];
         size_t widest = 0;
@@ -335,7 +369,7 @@ class BitsetSums : public RestSums {
     }
 
     bool contains(int32_t j, int64_t x) override {
-        if (sweeping_ && j == currentIndex_) return sweptView(j, x, x).bit(x);
+        if (sweeping_ && j == currentIndex_) return sweptView(j).bit(x);
         return view(j).bit(x);
     }
 
@@ -449,12 +483,42 @@ class BitsetSums : public RestSums {
         return known.kind == kind && known.from == from ? &known : nullptr;
     }
 
-    // Returns R_j where the sweep may ask it: the bitset it holds, or the bits [low, high]
-    // rebuilt from the checkpoint above where it holds none.
-    BitsetView sweptView(int32_t j, int64_t low, int64_t high) {
+    // Returns R_j where the sweep may ask it: the bitset it holds, or, where it holds none,
+    // R_j over its whole window, grown from the nearest of the checkpoint above it and the
+    // position rebuilt last. The sweep visits the carried positions downwards, so a run of
+    // them that the answers carried do not serve costs one shift-or each: a cone rebuilt from
+    // the checkpoint at each of them cost as many shift-ors as the positions up to it.
+    BitsetView sweptView(int32_t j) {
         if (!fromCarried_) return current_;
-        rebuild(j, std::max<int64_t>(low, 0), high);
-        return blockView(j);
+        int32_t top = j + 1;
+        while (!kept_[top].words)
+            ++top;
+        RunningRebuild& run = running_;
+        BitsetView above = kept_[top].view();
+        int32_t from = top;
+        if (run.index > j && run.index <= top) {
+            above = run.view;
+            from = run.index;
+        }
+        for (int32_t i = from - 1; i >= j; --i) {
+            const size_t low = w_.wordLow(i), high = w_.wordHigh(i);
+            WordBlock& into = run.words[run.next ^= 1];
+            if (into.count() < high - low) into = WordBlock(carriedWidest());
+            shiftOrWindow(into.get(), low, high, above.words, above.low, above.high,
+                          static_cast<uint64_t>(s_.a[i]));
+            above = {into.get(), low, high};
+        }
+        run.index = j;
+        run.view = above;
+        return above;
+    }
+
+    // Returns the widest window of the positions taken from the calculation before.
+    size_t carriedWidest() const {
+        size_t widest = 1;
+        for (int32_t j = std::max(carriedBottom_, w_.first); j < top_; ++j)
+            widest = std::max(widest, w_.words(j));
+        return widest;
     }
 
     // Answers leastAtLeast during the sweep, and notes what it found for the next calculation,
@@ -466,7 +530,7 @@ class BitsetSums : public RestSums {
             return known->found >= 0 && known->found <= upTo ? known->found : -1;
         }
         const int64_t reach = std::max(upTo, w_.high[j]);
-        const int64_t found = nextSetBit(sweptView(j, from, reach), from, reach);
+        const int64_t found = nextSetBit(sweptView(j), from, reach);
         // Above the window the bits are exact only past the sum of the amounts.
         const int64_t exactTo = reach >= w_.high[j] && w_.high[j] == s_.suffix[j]
                                     ? INT64_MAX
@@ -484,7 +548,7 @@ class BitsetSums : public RestSums {
             return known->found >= downTo ? known->found : -1;
         }
         const int64_t reach = std::min(downTo, w_.low[j]);
-        const int64_t found = previousSetBit(sweptView(j, reach, from), from, reach);
+        const int64_t found = previousSetBit(sweptView(j), from, reach);
         // Below the window the bits are exact only where it starts at 0.
         const int64_t exactTo = w_.low[j] == 0 ? INT64_MIN : std::max(reach, w_.low[j]);
         if (from <= w_.high[j] && (found < 0 || found >= exactTo))
@@ -552,7 +616,9 @@ class BitsetSums : public RestSums {
             slot.offset = total;
             total += slot.high - slot.low;
         }
-        if (arena_.count() < total) arena_ = WordBlock(total);
+        // Grown by half again at least: the blocks of one walk grow a window at a time, and
+        // each fresh block costs its page faults.
+        if (arena_.count() < total) arena_ = WordBlock(std::max(total, arena_.count() * 3 / 2));
     }
 
     struct Slot {
@@ -575,6 +641,16 @@ class BitsetSums : public RestSums {
     std::unique_ptr<CarriedSums> carried_;  // during the sweep: the calculation before's answers
     int32_t shift_ = 0;         // R_j here is R_{j + shift} of the calculation before
     bool fromCarried_ = false;  // R_currentIndex is read from the answers carried
+    // R_index over its whole window, the carried position the sweep rebuilt last, in one of
+    // two blocks of words that take turns.
+    struct RunningRebuild {
+        int32_t index = 0;  // 0: none
+        BitsetView view;
+        WordBlock words[2];
+        int next = 0;  // the block that holds view
+    };
+    RunningRebuild running_;
+    int32_t carriedBottom_ = 0;  // the lowest position taken from the calculation before
     WordBlock arena_;                // the rebuilt block's words
     std::vector<Slot> slots_;        // entry i - blockFirst: where R_i lies in the arena
     std::vector<int64_t> blockLow_;  // entry i - blockFirst: the lowest bit R_i holds exactly
@@ -665,8 +741,33 @@ bool sortedSumsPay(const StoreAmounts& s, const Windows& w, size_t budgetBytes,
 
 }  // namespace
 
-StorePlan cheapestPlan(const StoreAmounts& s, const Windows& w, size_t budgetBytes,
-                       bool othersAllowed) {
+namespace {
+
+// The last plan chosen on this thread, and what it was chosen for: a calculation asks twice
+// for the same (first for lists that pay alone, then for its store), and each choice weighs
+// some forty spacings over every position.
+struct LastPlan {
+    std::vector<int64_t> a;
+    Windows w;
+    size_t budgetBytes = 0;
+    bool othersAllowed = false;
+    StorePlan plan;
+
+    bool answers(const StoreAmounts& s, const Windows& windows, size_t budget,
+                 bool others) const {
+        return budget == budgetBytes && others == othersAllowed && s.a == a &&
+               windows.first == w.first && windows.n == w.n && windows.low == w.low &&
+               windows.high == w.high && windows.asked == w.asked;
+    }
+};
+
+LastPlan& lastPlan() {
+    thread_local LastPlan last;
+    return last;
+}
+
+StorePlan choosePlan(const StoreAmounts& s, const Windows& w, size_t budgetBytes,
+                     bool othersAllowed) {
     const StorePlan bitsets = cheapestBitsets(s, w, budgetBytes);
     if (!othersAllowed) return bitsets;
     if (sortedSumsPay(s, w, budgetBytes, bitsets)) return {false, 1, SuffixSumSets::bytesFor(s.n)};
@@ -678,6 +779,21 @@ StorePlan cheapestPlan(const StoreAmounts& s, const Windows& w, size_t budgetByt
             return {false, 1, lists.bytes, true, lists.firstList, lists.sums};
     }
     return bitsets;
+}
+
+}  // namespace
+
+StorePlan cheapestPlan(const StoreAmounts& s, const Windows& w, size_t budgetBytes,
+                       bool othersAllowed) {
+    LastPlan& last = lastPlan();
+    if (last.answers(s, w, budgetBytes, othersAllowed)) return last.plan;
+    const StorePlan plan = choosePlan(s, w, budgetBytes, othersAllowed);
+    last.a = s.a;
+    last.w = w;
+    last.budgetBytes = budgetBytes;
+    last.othersAllowed = othersAllowed;
+    last.plan = plan;
+    return plan;
 }
 
 Windows widenedForCarry(const StoreAmounts& s, const Windows& w, int32_t spacing,

@@ -157,3 +157,59 @@ TEST(ShortEnumeration, SearchWithinMemoryGivesTheEnumerationsStates) {
         EXPECT_EQ(searched.frame.tempMin, enumerated.frame.tempMin) << c.name;
     }
 }
+
+// After a search of some candidates without an exact pass, a try on candidates among them with
+// the same goal gives up at once, changing nothing, and the search still leaves what the
+// enumeration leaves; another goal or an amount not among them is tried as before.
+TEST(ShortEnumeration, GivesUpAtOnceWhereNoExactPassCanBe) {
+    // Even amounts and an odd goal: no exact pass, and the whole enumeration ends within the
+    // try's steps, so the try answers wherever it runs.
+    const std::vector<int32_t> noted = drawn(12, 2, 10000, 2, 31);
+    std::vector<int32_t> fewer = noted;
+    fewer.erase(fewer.begin() + 3, fewer.begin() + 5);
+    std::vector<int32_t> another = fewer;
+    another.push_back(9998);
+    const struct {
+        const char* name;
+        std::vector<int32_t> amounts;
+        int64_t goal;
+        int64_t startAbove;  // added to the candidates' total that the search starts from
+        bool triesAtAll;
+    } cases[] = {
+        {"the same candidates", noted, 20001, 0, false},
+        {"two of them taken away", fewer, 20001, 0, false},
+        {"another goal", noted, 20003, 0, true},
+        {"an amount not among them", another, 20001, 0, true},
+        {"from more than their total", noted, 20001, 2, true},
+    };
+    for (const auto& c : cases) {
+        Prepared first(noted, 20001);
+        noteNoExactPass(first.candidates, first.workingGoal, first.chosenSum);
+        Prepared tried(c.amounts, c.goal);
+        tried.chosenSum += c.startAbove;
+        const Prepared before(c.amounts, c.goal);
+        tried.frame.tempMin = 12345;
+        const bool answered =
+            tryShortEnumeration(tried.candidates, tried.receiptState, tried.workingGoal,
+                                tried.chosenSum, tried.frame, *tried.rules, kShortEnumerationSteps);
+        EXPECT_EQ(answered, c.triesAtAll) << c.name;
+        if (!answered) {
+            EXPECT_EQ(tried.candidates.receiptPos, before.candidates.receiptPos) << c.name;
+            EXPECT_EQ(tried.receiptState, before.receiptState) << c.name;
+            EXPECT_EQ(tried.frame.tempMin, 12345) << c.name;
+        }
+        Prepared enumerated(c.amounts, c.goal);
+        enumerated.chosenSum += c.startAbove;
+        enumerateCombinations(enumerated.candidates, enumerated.receiptState,
+                              enumerated.workingGoal, enumerated.chosenSum, enumerated.frame,
+                              *enumerated.rules);
+        noteNoExactPass(first.candidates, first.workingGoal, first.chosenSum);
+        Prepared searched(c.amounts, c.goal);
+        searched.chosenSum += c.startAbove;
+        searchWithinBudget(searched.candidates, searched.receiptState, searched.workingGoal,
+                           searched.chosenSum, searched.frame, *searched.rules,
+                           {.budgetBytes = kMinSearchBudget});
+        EXPECT_EQ(searched.receiptState, enumerated.receiptState) << c.name;
+        EXPECT_EQ(searched.frame.tempMin, enumerated.frame.tempMin) << c.name;
+    }
+}
