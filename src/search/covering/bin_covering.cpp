@@ -152,8 +152,9 @@ struct LaterDive {
 
 // The dives tried in turn where the first rounding and its repairs stay below the bound. Where
 // such a dive ends depends on where its steps run out, so each rounds differently: on the 1001
-// receipts of 100..9999 each found the missing bin on a list where the others did not, and each
-// misses it on lists where the first rounding finds it, so they never replace that one. The dive
+// receipts of 100..9999 each found the missing bin on a list where the one before it did not,
+// and each misses it on lists where the first rounding finds it, so they never replace that one.
+// The dive
 // that fixes the halves takes a few hundredths of a second on a thousand distinct amounts and
 // finds the bin on most of the lists that need one of these dives; those that fix one pattern
 // at a time take up to about a second each.

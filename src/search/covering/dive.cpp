@@ -94,7 +94,7 @@ constexpr double kHalfLevel = 0.5;
 // the largest levels first, as far as the counts still hold them; returns the bins it fixed.
 // The whole parts of one solution always fit in the counts together, so each solve of the
 // program fixes all the bins it is sure of, and the program is solved again only on the
-// fractions left.
+// fractions left; the halves need not fit together, and the larger levels take the items first.
 int64_t fixLevelsFrom(const HeldProgram& held, double leastLevel,
                       std::vector<std::vector<int32_t>>& bins, std::vector<int32_t>& count) {
     const LinearProgram& program = held.program;
