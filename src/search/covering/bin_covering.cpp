@@ -157,13 +157,25 @@ constexpr int64_t kLargeDiveShare = 8;
 constexpr int64_t kRoundingChainShare = 4;
 constexpr int64_t kRoundingPoolShare = 4;
 
-// The dives that fix one pattern at a time after a solve short of its steps, tried in turn where
-// the first rounding and its repairs stay below the bound, by their shares of the program's
-// steps. Where such a dive ends depends on where its steps run out, so the two shares round
-// differently: on the 1001 receipts of 100..9999 each found the missing bin on a list where the
-// other did not, and either one misses it on lists where the first rounding finds it, so they
-// never replace that one. Each takes up to about a second on a thousand distinct amounts.
-constexpr int64_t kOnePatternDiveShares[] = {8, 16};
+// A dive after the first rounding: what it fixes after a solve short of its steps, and its
+// share of the program's steps.
+struct LaterDive {
+    AfterUnfinished afterUnfinished;
+    int64_t share;
+};
+
+// The dives tried in turn where the first rounding and its repairs stay below the bound. Where
+// such a dive ends depends on where its steps run out, so each rounds differently: on the 1001
+// receipts of 100..9999 each found the missing bin on a list where the one before it did not,
+// and each misses it on lists where the first rounding finds it, so they never replace that one.
+// The dive
+// that fixes the halves takes a few hundredths of a second on a thousand distinct amounts and
+// finds the bin on most of the lists that need one of these dives; those that fix one pattern
+// at a time take up to about a second each.
+constexpr LaterDive kLaterDives[] = {{AfterUnfinished::FixHalves, 8},
+                                     {AfterUnfinished::FixHalves, 16},
+                                     {AfterUnfinished::FixOnePattern, 8},
+                                     {AfterUnfinished::FixOnePattern, 16}};
 
 // Returns whether the program whose prices follow the values gives the bound: the exact
 // program has too many types, and the restricted one fits the steps.
@@ -203,8 +215,8 @@ ItemPlan roundedPlan(const Items& items, const Types& types, const CoveringLimit
 // Takes the plan rounded from the exact program's solution on the sparse basis where it has
 // more bins than the plan, or as many with less excess: completed by the exact search to one
 // bin more where it falls short by a few, and else grown by the repairs from its own bins.
-// Where all of that stays short, dives that fix a pattern at a time after each solve that ran
-// out of steps run last (see kOnePatternDiveShares).
+// Where all of that stays short, dives that fix otherwise after each solve that ran out of
+// steps run last (see kLaterDives).
 void roundLargeProgram(const Items& items, const Types& types, const CoveringLimits& limits,
                        const LinearProgram& program, ItemPlan& best) {
     const int64_t want = countOf(best) + 1;
@@ -212,11 +224,11 @@ void roundLargeProgram(const Items& items, const Types& types, const CoveringLim
                                    kLargeDiveShare, want);
     if (countOf(rounded) < want)
         rounded = oneMoreFromRounding(items, limits, std::move(rounded), want);
-    for (const int64_t share : kOnePatternDiveShares) {
+    for (const LaterDive& later : kLaterDives) {
         if (countOf(rounded) >= want) break;
-        ItemPlan onePattern =
-            roundedPlan(items, types, limits, program, AfterUnfinished::FixOnePattern, share, want);
-        if (better(onePattern, rounded)) rounded = std::move(onePattern);
+        ItemPlan dived = roundedPlan(items, types, limits, program, later.afterUnfinished,
+                                     later.share, want);
+        if (better(dived, rounded)) rounded = std::move(dived);
     }
     if (better(rounded, best)) best = std::move(rounded);
 }

@@ -85,12 +85,18 @@ void fixCopies(const std::vector<int32_t>& pattern, int64_t copies,
     }
 }
 
-// Fixes the whole part of every pattern's level at once, the largest levels first, as far as
-// the counts still hold them; returns the bins it fixed. The whole parts of one solution always
-// fit in the counts together, so each solve of the program fixes all the bins it is sure of,
-// and the program is solved again only on the fractions left.
-int64_t fixWholeParts(const HeldProgram& held, std::vector<std::vector<int32_t>>& bins,
-                      std::vector<int32_t>& count) {
+// The least levels whose patterns a step of the dive fixes at once: those of a whole bin, and
+// those of half a bin after a solve short of its optimum (see AfterUnfinished::FixHalves).
+constexpr double kWholeLevel = 1 - kLevelSlack;
+constexpr double kHalfLevel = 0.5;
+
+// Fixes the whole part of every pattern's level from leastLevel up at once, at least one copy,
+// the largest levels first, as far as the counts still hold them; returns the bins it fixed.
+// The whole parts of one solution always fit in the counts together, so each solve of the
+// program fixes all the bins it is sure of, and the program is solved again only on the
+// fractions left; the halves need not fit together, and the larger levels take the items first.
+int64_t fixLevelsFrom(const HeldProgram& held, double leastLevel,
+                      std::vector<std::vector<int32_t>>& bins, std::vector<int32_t>& count) {
     const LinearProgram& program = held.program;
     std::vector<size_t> order(program.patterns.size());
     for (size_t p = 0; p < order.size(); ++p)
@@ -99,8 +105,9 @@ int64_t fixWholeParts(const HeldProgram& held, std::vector<std::vector<int32_t>>
                      [&](size_t a, size_t b) { return program.level[a] > program.level[b]; });
     int64_t fixed = 0;
     for (const size_t p : order) {
-        const auto whole = static_cast<int64_t>(std::floor(program.level[p] + kLevelSlack));
-        if (whole <= 0) continue;
+        if (program.level[p] < leastLevel) break;
+        const auto whole = std::max<int64_t>(
+            1, static_cast<int64_t>(std::floor(program.level[p] + kLevelSlack)));
         const int64_t copies = std::min(whole, held.copiesLeft(count, p));
         if (copies <= 0) continue;
         fixCopies(program.patterns[p], copies, bins, count);
@@ -175,10 +182,13 @@ std::vector<std::vector<int32_t>> dive(const Types& types, int64_t goal,
     Types left = types;
     HeldProgram current(program);
     while (true) {
+        const bool unfinished = !current.program.finished;
         const bool onePattern =
             fixing == Fixing::LargestPattern ||
-            (afterUnfinished == AfterUnfinished::FixOnePattern && !current.program.finished);
-        if (onePattern || fixWholeParts(current, bins, left.count) == 0) {
+            (afterUnfinished == AfterUnfinished::FixOnePattern && unfinished);
+        const double leastLevel =
+            afterUnfinished == AfterUnfinished::FixHalves && unfinished ? kHalfLevel : kWholeLevel;
+        if (onePattern || fixLevelsFrom(current, leastLevel, bins, left.count) == 0) {
             const size_t p = largestPattern(current, left.count);
             if (p == current.program.patterns.size()) break;
             const int64_t copies =

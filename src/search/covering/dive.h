@@ -13,10 +13,12 @@
 namespace covering {
 
 // What a dive fixes after a solve on the rest that ran out of its steps before the optimum: the
-// whole parts of that solution, as after any other, or only the pattern it values most. The
-// whole parts of a solution short of the optimum can cost a bin that the program's bound still
-// held; fixing one pattern at a time keeps more of it open, at a solve per pattern.
-enum class AfterUnfinished { FixWholeParts, FixOnePattern };
+// whole parts of that solution, as after any other; only the pattern it values most; or every
+// pattern it values at least a half, at least one copy each. The whole parts of a solution short
+// of the optimum can cost a bin that the program's bound still held; fixing one pattern at a time
+// keeps more of it open, at a solve per pattern. Fixing the halves as well rounds where a
+// solution short of the optimum splits a bin between patterns, at a solve per many patterns.
+enum class AfterUnfinished { FixWholeParts, FixOnePattern, FixHalves };
 
 // Returns bins as the types of their items (as planFromTypes takes them), each reaching the
 // goal and together within the types' counts, rounded from the program's solution and the

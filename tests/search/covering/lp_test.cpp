@@ -131,9 +131,10 @@ TEST(ExactProgram, BoundAndRoundingAgreeWithExhaustiveSearch) {
                         EXPECT_GE(byKnots.bound, program.bound) << knots << " knots";
                     }
                 }
-                // Both fixings after a solve short of its steps round to true bins.
+                // Every fixing after a solve short of its steps rounds to true bins.
                 for (const auto after : {covering::AfterUnfinished::FixWholeParts,
-                                         covering::AfterUnfinished::FixOnePattern}) {
+                                         covering::AfterUnfinished::FixOnePattern,
+                                         covering::AfterUnfinished::FixHalves}) {
                     const auto bins = diveFromProgram(types, shape.goal, program, after, steps);
                     EXPECT_LE(static_cast<int64_t>(bins.size()), most);
                     std::vector<int32_t> used(types.value.size(), 0);
