@@ -134,6 +134,16 @@ Amounts halvesAndThirds(int count, int64_t goal) {
     return listOf(count, [&](int i) { return values[i % 4]; });
 }
 
+// Returns count amounts from 1 to high, about one in ten of them a refund, as drawn from the seed.
+Amounts withRefunds(int count, int64_t high, uint64_t seed) {
+    std::mt19937_64 random(seed);
+    const uint64_t span = static_cast<uint64_t>(high);
+    return listOf(count, [&](int) {
+        const int64_t amount = 1 + static_cast<int64_t>(random() % span);
+        return random() % 10 == 0 ? -amount : amount;
+    });
+}
+
 // Returns the amounts doubled: even amounts against an odd goal meet it exactly nowhere.
 Amounts doubled(Amounts amounts) {
     for (int64_t& amount : amounts)
@@ -251,6 +261,9 @@ std::vector<Row> rows() {
          100000000, false, Target::LeastExcess},
         {"1001 of 400000..600000, goal 1000000", uniformList(kReceipts, 400000, 600000, 23002),
          1000000, false, Target::LeastExcess},
+        // Every candidate takes part where refunds are among them, in list order.
+        {"1001 within +-10^6, 10% refunds, goal 100000000",
+         withRefunds(kReceipts, 1000000, 23008), 100000000, false, Target::LeastExcess},
         {"1001 uniform 1..10^6, goal 5000000", uniformList(kReceipts, 1, 1000000, 23007), 5000000,
          true, Target::MostBundles},
         // The slowest of the goals 10^6 to 5 x 10^6 (in steps of 10^5) on ten such lists.

@@ -14,6 +14,7 @@
 #include <bit>
 #include <cstddef>
 #include <iterator>
+#include <numeric>
 
 namespace {
 
@@ -495,6 +496,119 @@ void ExactWitness::takeTheOthers(int32_t from) {
 }
 
 // ---- The walk to the first exact pass ----
+
+// ---- Amounts in any order ----
+
+UnsortedWitness::UnsortedWitness(const std::vector<int64_t>& a, int32_t n,
+                                 const WitnessLimits& limits)
+    : a_(a),
+      n_(n),
+      limits_(limits),
+      byAmount_(static_cast<size_t>(std::max(n, 0))),
+      inWitness_(static_cast<size_t>(std::max(n, 0)) + 2, 0) {
+    std::iota(byAmount_.begin(), byAmount_.end(), 1);
+    std::stable_sort(byAmount_.begin(), byAmount_.end(),
+                     [&](int32_t p, int32_t q) { return a_[p] < a_[q]; });
+}
+
+void UnsortedWitness::dropBelow(int32_t from) {
+    while (witnessHead_ < witness_.size() && witness_[witnessHead_] < from) {
+        const int32_t position = witness_[witnessHead_++];
+        inWitness_[position] = 0;
+        witnessSum_ -= a_[position];
+    }
+}
+
+void UnsortedWitness::setWitness(std::vector<int32_t> positions) {
+    for (size_t k = witnessHead_; k < witness_.size(); ++k)
+        inWitness_[witness_[k]] = 0;
+    std::sort(positions.begin(), positions.end());
+    witness_ = std::move(positions);
+    witnessHead_ = 0;
+    witnessSum_ = 0;
+    for (const int32_t position : witness_) {
+        inWitness_[position] = 1;
+        witnessSum_ += a_[position];
+    }
+}
+
+std::vector<int32_t> UnsortedWitness::witness() const {
+    return {witness_.begin() + static_cast<std::ptrdiff_t>(witnessHead_), witness_.end()};
+}
+
+Witnessed UnsortedWitness::contains(int32_t from, int64_t x) {
+    dropBelow(from);
+    if (x < 0) return Witnessed::No;
+    if (witnessSum_ == x) return Witnessed::Yes;
+    if (x == 0) {
+        setWitness({});
+        return Witnessed::Yes;
+    }
+    if (from > n_) return Witnessed::No;
+    if (stepsTaken_ > limits_.stepsInAll) return Witnessed::Unknown;
+    if (repaired(from, x)) return Witnessed::Yes;
+    return freshAnswer(from, x);
+}
+
+// Returns whether the witness, with one amount taken out, put in or exchanged for one from
+// `from` on, sums to x; if so, it is changed so.
+bool UnsortedWitness::repaired(int32_t from, int64_t x) {
+    // The amounts from `from` on outside the witness, ascending, for a search by amount.
+    std::vector<int64_t> outside;
+    std::vector<int32_t> outsideAt;
+    for (const int32_t position : byAmount_) {
+        if (position < from || inWitness_[position]) continue;
+        outside.push_back(a_[position]);
+        outsideAt.push_back(position);
+    }
+    std::vector<int32_t> kept = witness();
+    stepsTaken_ += static_cast<int64_t>(byAmount_.size() + kept.size());
+    const auto outsideOf = [&](int64_t amount) -> int32_t {
+        const auto found = std::lower_bound(outside.begin(), outside.end(), amount);
+        return found != outside.end() && *found == amount ? outsideAt[found - outside.begin()] : 0;
+    };
+    const int64_t missing = x - witnessSum_;
+    if (const int32_t added = outsideOf(missing); added != 0) {
+        kept.push_back(added);
+        setWitness(std::move(kept));
+        return true;
+    }
+    for (size_t k = 0; k < kept.size(); ++k) {
+        const int32_t added = outsideOf(a_[kept[k]] + missing);
+        if (a_[kept[k]] + missing < 0 || (added == 0 && a_[kept[k]] != -missing)) continue;
+        if (added == 0)
+            kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(k));
+        else
+            kept[k] = added;
+        setWitness(std::move(kept));
+        return true;
+    }
+    return false;
+}
+
+// Asks a fresh ExactWitness over the amounts from `from` on, sorted, and takes its witness.
+Witnessed UnsortedWitness::freshAnswer(int32_t from, int64_t x) {
+    std::vector<int64_t> sorted(1, 0);
+    std::vector<int32_t> positionOf(1, 0);
+    for (const int32_t position : byAmount_) {
+        if (position < from) continue;
+        sorted.push_back(a_[position]);
+        positionOf.push_back(position);
+    }
+    const int32_t count = static_cast<int32_t>(sorted.size()) - 1;
+    stepsTaken_ += count;
+    const WitnessLimits left{limits_.stepsPerQuestion,
+                             std::max<int64_t>(0, limits_.stepsInAll - stepsTaken_)};
+    ExactWitness rest(sorted, count, left);
+    const Witnessed answer = rest.contains(1, x);
+    stepsTaken_ += rest.stepsTaken();
+    if (answer != Witnessed::Yes) return answer;
+    std::vector<int32_t> found;
+    for (const int32_t k : rest.witness())
+        found.push_back(positionOf[static_cast<size_t>(k)]);
+    setWitness(std::move(found));
+    return answer;
+}
 
 std::optional<ExactPass> firstExactPass(const std::vector<int64_t>& a, int32_t n, int64_t target,
                                         const std::function<void()>& working,

@@ -87,6 +87,43 @@ class ExactWitness {
     int64_t stepsTaken_ = 0;        // steps of every question
 };
 
+// The same questions about amounts 1 to n (0 or more) in any order: "is x the sum of some of
+// a[from..n]?", where from counts in that order. Each question that the witness before does not
+// answer, with one amount taken out, put in or exchanged, is put to an ExactWitness over the
+// amounts from `from` on, sorted. A Yes or No is
+// always the true answer; Unknown once a question, or every question together, passes its steps.
+class UnsortedWitness {
+  public:
+    // Keeps a reference to a (entries 1 to n), which must outlive it and stay unchanged.
+    UnsortedWitness(const std::vector<int64_t>& a, int32_t n, const WitnessLimits& limits = {});
+
+    // Returns whether some of a[from..n] sum to x. On Yes the witness is those amounts; on No and
+    // Unknown it stays that of the Yes before, less the positions below from.
+    Witnessed contains(int32_t from, int64_t x);
+
+    // Returns the positions of the witness, ascending.
+    std::vector<int32_t> witness() const;
+
+    // Returns the steps taken so far by every question.
+    int64_t stepsTaken() const { return stepsTaken_; }
+
+  private:
+    void dropBelow(int32_t from);
+    void setWitness(std::vector<int32_t> positions);
+    bool repaired(int32_t from, int64_t x);
+    Witnessed freshAnswer(int32_t from, int64_t x);
+
+    const std::vector<int64_t>& a_;
+    int32_t n_;
+    WitnessLimits limits_;
+    std::vector<int32_t> byAmount_;  // positions 1 to n by ascending amount, then position
+    std::vector<int32_t> witness_;   // the witness's positions, ascending, from witnessHead_ on
+    size_t witnessHead_ = 0;         // the first entry of witness_ still in the witness
+    std::vector<char> inWitness_;    // entry i: position i is in the witness
+    int64_t witnessSum_ = 0;         // the witness's total
+    int64_t stepsTaken_ = 0;         // steps of every question
+};
+
 // The first exact pass of the skip-flag enumeration, as the walk to it records it.
 struct ExactPass {
     int32_t start = 0;              // its start position

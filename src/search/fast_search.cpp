@@ -449,9 +449,11 @@ Windows leastTotalWindows(const Magnitudes& s) {
 
 // Returns the combination of the least total `total` that holds the earliest candidates: at
 // each candidate in list order, it is taken when the candidates after it can complete what is
-// left of the total.
-LeastTotal walkLeastTotal(const Magnitudes& s, RestSums& rest, int64_t total,
-                          SearchObserver& told) {
+// left of the total, as completes(k + 1, x, lowest, highest) tells for a magnitudes' sum x
+// between lowest and highest. nullopt as soon as it cannot tell.
+template <class Completes>
+std::optional<LeastTotal> walkLeastTotal(const Magnitudes& s, int64_t total, SearchObserver& told,
+                                         Completes completes) {
     LeastTotal found;
     found.taken.assign(s.n + 1, 0);
     found.total = total * s.unit;
@@ -462,14 +464,43 @@ LeastTotal walkLeastTotal(const Magnitudes& s, RestSums& rest, int64_t total,
         told.working();
         const int64_t withIt = s.b[k] < 0 ? left : left - s.a[k];
         const int64_t without = s.b[k] < 0 ? left - s.a[k] : left;
-        rest.prepare(k + 1, left - s.a[k], left);
-        if (withIt >= 0 && rest.contains(k + 1, withIt)) {
+        const Witnessed answer =
+            withIt < 0 ? Witnessed::No : completes(k + 1, withIt, left - s.a[k], left);
+        if (answer == Witnessed::Unknown) return std::nullopt;
+        if (answer == Witnessed::Yes) {
             found.taken[k] = 1;
             left = withIt;
         } else {
             left = without;
         }
     }
+    return found;
+}
+
+LeastTotal walkLeastTotal(const Magnitudes& s, RestSums& rest, int64_t total,
+                          SearchObserver& told) {
+    return *walkLeastTotal(s, total, told,
+                           [&](int32_t from, int64_t x, int64_t lowest, int64_t highest) {
+                               rest.prepare(from, lowest, highest);
+                               return rest.contains(from, x) ? Witnessed::Yes : Witnessed::No;
+                           });
+}
+
+// The steps that the witnesses of one least total may take in all: the walk asks about a
+// thousand questions, each of which costs a pass over the amounts before its cheap steps, and
+// even the whole allowance stays far below a sweep of the sums.
+constexpr int64_t kLeastTotalWitnessSteps = int64_t{1} << 24;
+
+// Returns the combination of least total where the goal itself is its total and the witnesses
+// show it and every step of the walk to it without the sums; nullopt where the sums must answer.
+std::optional<LeastTotal> witnessedLeastTotal(const Magnitudes& s, SearchObserver& told) {
+    const int64_t atGoal = s.goal - s.refundsFrom[1];
+    UnsortedWitness rest(s.a, s.n, {.stepsInAll = kLeastTotalWitnessSteps});
+    if (rest.contains(1, atGoal) != Witnessed::Yes) return std::nullopt;
+    std::optional<LeastTotal> found = walkLeastTotal(
+        s, s.goal, told,
+        [&](int32_t from, int64_t x, int64_t, int64_t) { return rest.contains(from, x); });
+    if (found) found->witnessed = true;
     return found;
 }
 
@@ -604,6 +635,10 @@ std::optional<LeastTotal> findLeastTotal(const AmountArray& amounts, int32_t n, 
     const StorePlan plan = goal < 1 ? StorePlan{} : storePlan(s, windows, options);
     // Paying lists alone serve here only when asked for.
     const bool paying = options.way == SumsWay::SumLists && options.lists.payingOnly;
+    const bool open = !options.way && options.checkpointSpacing == 0 && !paying;
+    if (open && options.exactWitnesses && goal >= 1 && plan.bytes != SIZE_MAX) {
+        if (std::optional<LeastTotal> found = witnessedLeastTotal(s, told)) return found;
+    }
     std::unique_ptr<RestSums> rest;
     if (paying && plan.bytes != SIZE_MAX)
         rest = makePayingSumLists(s, windows, {options.budgetBytes, options.lists.sumsPerList});

@@ -47,8 +47,9 @@ struct SumSearchOptions {
     unsigned threads = 0;                   // above 0: at most this many threads sweep; 0: up to 4
     SearchObserver* observer = nullptr;     // told at each step of the sweep and the walk, or none
     SumListOptions lists = {};              // where and how the sorted lists serve
-    bool exactWitnesses = true;             // with the way left open: an exact pass may be
-                                            // found by witnesses alone (exact_witness.h)
+    bool exactWitnesses = true;             // with the way left open: an exact pass, or a
+                                            // least total at the goal, may be found by
+                                            // witnesses alone (exact_witness.h)
 };
 
 // The pass that the enumeration records last, as recordBest sees it.
@@ -104,6 +105,7 @@ struct LeastTotal {
     SumsWay way = SumsWay::Bitsets;  // how the sums were held
     int32_t checkpointSpacing = 0;   // bitsets: every how many positions a bitset was kept
     size_t bytes = 0;                // what the sums took, as planned; 0 for paying lists alone
+    bool witnessed = false;          // answered by witnesses, with no sums held (bytes 0)
 };
 
 // Returns, among the combinations of amounts 1 to n (in list order, refunds allowed) whose total

@@ -32,7 +32,8 @@ std::vector<std::vector<char>> bruteSums(const std::vector<int64_t>& a, int32_t 
 }
 
 // A Yes must come with a witness from `from` on that sums to x.
-void expectTrueWitness(const ExactWitness& rest, const std::vector<int64_t>& a, int32_t from,
+template <class Witness>
+void expectTrueWitness(const Witness& rest, const std::vector<int64_t>& a, int32_t from,
                        int64_t x, const std::string& where) {
     int64_t total = 0;
     for (const int32_t position : rest.witness()) {
@@ -104,6 +105,56 @@ TEST(ExactWitness, AnswersAgreeWithEverySubset) {
             EXPECT_GT(unknown, 0) << shape.name;
         }
         EXPECT_GT(asked, 1000) << shape.name;
+    }
+}
+
+// The same for amounts in any order, with refunds' magnitudes among them: every Yes and No is
+// true, a Yes comes with its witness, and too few steps give Unknown, never a wrong answer.
+TEST(UnsortedWitness, AnswersAgreeWithEverySubset) {
+    struct Shape {
+        const char* name;
+        int32_t high;
+        int64_t stepsPerQuestion, stepsInAll;
+        bool someUnknown;
+    };
+    const Shape shapes[] = {
+        {"small amounts and zeros", 9, 1 << 17, INT64_MAX, false},
+        {"wide amounts", 3000, 1 << 17, INT64_MAX, false},
+        {"wide amounts, few steps per question", 3000, 40, INT64_MAX, true},
+        {"wide amounts, few steps in all", 3000, 1 << 17, 60, true},
+    };
+    std::mt19937 random(2323);
+    for (const Shape& shape : shapes) {
+        int unknown = 0;
+        for (int round = 0; round < 24; ++round) {
+            const int32_t n = 1 + static_cast<int32_t>(random() % 11);
+            std::uniform_int_distribution<int64_t> amount(0, shape.high);
+            std::vector<int64_t> a(1, 0);
+            for (int32_t k = 0; k < n; ++k)
+                a.push_back(amount(random));
+            const std::vector<std::vector<char>> sums = bruteSums(a, n);
+            UnsortedWitness walked(a, n, {shape.stepsPerQuestion, shape.stepsInAll});
+            for (int32_t from = 1; from <= n + 1; ++from) {
+                const int64_t top = static_cast<int64_t>(sums[from].size()) + 1;
+                for (int64_t x = -1; x <= top; ++x) {
+                    const bool truth = x >= 0 && x < top - 1 && sums[from][x];
+                    UnsortedWitness fresh(a, n, {shape.stepsPerQuestion, shape.stepsInAll});
+                    for (UnsortedWitness* rest : {&walked, &fresh}) {
+                        const std::string where = std::string(shape.name) + ", from " +
+                                                  std::to_string(from) + ", x " +
+                                                  std::to_string(x);
+                        const Witnessed answer = rest->contains(from, x);
+                        if (answer == Witnessed::Unknown) {
+                            ++unknown;
+                            continue;
+                        }
+                        ASSERT_EQ(answer == Witnessed::Yes, truth) << where;
+                        if (truth) expectTrueWitness(*rest, a, from, x, where);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(unknown > 0, shape.someUnknown) << shape.name;
     }
 }
 

@@ -20,6 +20,9 @@ struct Way {
 std::vector<Way> everyWay() {
     std::vector<Way> ways;
     ways.push_back({"cheapest", {}});
+    SumSearchOptions swept;
+    swept.exactWitnesses = false;
+    ways.push_back({"cheapest, no witnesses before the sweep", swept});
     SumSearchOptions all;
     all.way = SumsWay::Bitsets;
     all.checkpointSpacing = 1;
@@ -167,7 +170,8 @@ TEST(LeastTotal, ABudgetTooSmallForTheSumsTurnsToTheDepthFirstSearch) {
     EXPECT_EQ(maskOf(*found), brute.members);
 }
 
-// A long search gives its observer a chance to redraw at every step of the sweep and the walk.
+// A long search gives its observer a chance to redraw at every step of the sweep and the walk,
+// and the walk of the witnesses at every step of its own.
 TEST(LeastTotal, TellsTheObserverItIsWorking) {
     struct Counting : SearchObserver {
         int calls = 0;
@@ -177,11 +181,17 @@ TEST(LeastTotal, TellsTheObserverItIsWorking) {
     AmountArray list{};
     for (int32_t k = 1; k <= n; ++k)
         list[k] = k % 10 == 0 ? -700 + 3 * k : 100 + 3 * k;
-    Counting observer;
-    SumSearchOptions options;
-    options.observer = &observer;
-    ASSERT_TRUE(findLeastTotal(list, n, 25001, options).has_value());
-    EXPECT_GE(observer.calls, 2 * n);
+    for (const bool witnesses : {false, true}) {
+        SCOPED_TRACE(witnesses);
+        Counting observer;
+        SumSearchOptions options;
+        options.observer = &observer;
+        options.exactWitnesses = witnesses;
+        const std::optional<LeastTotal> found = findLeastTotal(list, n, 25001, options);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->witnessed, witnesses);
+        EXPECT_GE(observer.calls, witnesses ? n : 2 * n);
+    }
 }
 
 }  // namespace
