@@ -6,7 +6,7 @@
 // more (an exact one, where it can, from witnesses alone, before any sums: exact_witness.h);
 // where it cannot answer exactly, it declines and the enumeration runs. findLeastTotal finds
 // the combination of least total at or above a goal among amounts with refunds (below 0), earliest
-// candidates first.
+// candidates first (where the goal itself is reached, from witnesses alone, as above).
 #pragma once
 
 #include <cstddef>
