@@ -36,7 +36,7 @@ constexpr int kWordBits = 64;
 }  // namespace
 
 ExactWitness::ExactWitness(const std::vector<int64_t>& a, int32_t n, const WitnessLimits& limits)
-    : a_(a), n_(n), limits_(limits), before_(n + 1, 0), inWitness_(n + 2, 0) {
+    : WitnessSet(a, n), limits_(limits), before_(n + 1, 0) {
     for (int32_t i = 1; i <= n; ++i)
         before_[i] = before_[i - 1] + a[i];
 }
@@ -76,7 +76,10 @@ bool ExactWitness::withinLimits() const {
     return questionSteps_ <= limits_.stepsPerQuestion && stepsTaken_ <= limits_.stepsInAll;
 }
 
-void ExactWitness::dropBelow(int32_t from) {
+WitnessSet::WitnessSet(const std::vector<int64_t>& a, int32_t n)
+    : a_(a), n_(n), inWitness_(static_cast<size_t>(std::max(n, 0)) + 2, 0) {}
+
+void WitnessSet::dropBelow(int32_t from) {
     while (witnessHead_ < witness_.size() && witness_[witnessHead_] < from) {
         const int32_t position = witness_[witnessHead_++];
         inWitness_[position] = 0;
@@ -84,7 +87,7 @@ void ExactWitness::dropBelow(int32_t from) {
     }
 }
 
-void ExactWitness::setWitness(std::vector<int32_t> positions) {
+void WitnessSet::setWitness(std::vector<int32_t> positions) {
     for (size_t k = witnessHead_; k < witness_.size(); ++k)
         inWitness_[witness_[k]] = 0;
     std::sort(positions.begin(), positions.end());
@@ -97,7 +100,7 @@ void ExactWitness::setWitness(std::vector<int32_t> positions) {
     }
 }
 
-std::vector<int32_t> ExactWitness::witness() const {
+std::vector<int32_t> WitnessSet::witness() const {
     return {witness_.begin() + static_cast<std::ptrdiff_t>(witnessHead_), witness_.end()};
 }
 
@@ -501,39 +504,10 @@ void ExactWitness::takeTheOthers(int32_t from) {
 
 UnsortedWitness::UnsortedWitness(const std::vector<int64_t>& a, int32_t n,
                                  const WitnessLimits& limits)
-    : a_(a),
-      n_(n),
-      limits_(limits),
-      byAmount_(static_cast<size_t>(std::max(n, 0))),
-      inWitness_(static_cast<size_t>(std::max(n, 0)) + 2, 0) {
+    : WitnessSet(a, n), limits_(limits), byAmount_(static_cast<size_t>(std::max(n, 0))) {
     std::iota(byAmount_.begin(), byAmount_.end(), 1);
     std::stable_sort(byAmount_.begin(), byAmount_.end(),
                      [&](int32_t p, int32_t q) { return a_[p] < a_[q]; });
-}
-
-void UnsortedWitness::dropBelow(int32_t from) {
-    while (witnessHead_ < witness_.size() && witness_[witnessHead_] < from) {
-        const int32_t position = witness_[witnessHead_++];
-        inWitness_[position] = 0;
-        witnessSum_ -= a_[position];
-    }
-}
-
-void UnsortedWitness::setWitness(std::vector<int32_t> positions) {
-    for (size_t k = witnessHead_; k < witness_.size(); ++k)
-        inWitness_[witness_[k]] = 0;
-    std::sort(positions.begin(), positions.end());
-    witness_ = std::move(positions);
-    witnessHead_ = 0;
-    witnessSum_ = 0;
-    for (const int32_t position : witness_) {
-        inWitness_[position] = 1;
-        witnessSum_ += a_[position];
-    }
-}
-
-std::vector<int32_t> UnsortedWitness::witness() const {
-    return {witness_.begin() + static_cast<std::ptrdiff_t>(witnessHead_), witness_.end()};
 }
 
 Witnessed UnsortedWitness::contains(int32_t from, int64_t x) {

@@ -24,9 +24,31 @@ struct WitnessLimits {
     int64_t stepsInAll = int64_t{1} << 21;        // the most every question together may take
 };
 
+// The witness of the last Yes over the amounts 1 to n: its positions, ascending, and their
+// total. Both kinds of questions below keep theirs so, and drop what falls below a question.
+class WitnessSet {
+  public:
+    // Returns the positions of the witness, ascending.
+    std::vector<int32_t> witness() const;
+
+  protected:
+    // Keeps a reference to a (entries 1 to n), which must outlive it and stay unchanged.
+    WitnessSet(const std::vector<int64_t>& a, int32_t n);
+
+    void dropBelow(int32_t from);
+    void setWitness(std::vector<int32_t> positions);
+
+    const std::vector<int64_t>& a_;
+    int32_t n_;
+    std::vector<int32_t> witness_;  // the witness's positions, ascending, from witnessHead_ on
+    size_t witnessHead_ = 0;        // the first entry of witness_ still in the witness
+    std::vector<char> inWitness_;   // entry i: position i is in the witness
+    int64_t witnessSum_ = 0;        // the witness's total
+};
+
 // The questions about the subset sums of amounts 1 to n (0 or more, sorted ascending), each
 // answered from the witness of the Yes before where it serves, else from scratch.
-class ExactWitness {
+class ExactWitness : public WitnessSet {
   public:
     // Keeps a reference to a (entries 1 to n), which must outlive it and stay unchanged.
     ExactWitness(const std::vector<int64_t>& a, int32_t n, const WitnessLimits& limits = {});
@@ -34,9 +56,6 @@ class ExactWitness {
     // Returns whether some of a[from..n] sum to x. On Yes the witness is those amounts; on No and
     // Unknown the witness stays that of the Yes before, less the positions below from.
     Witnessed contains(int32_t from, int64_t x);
-
-    // Returns the positions of the witness, ascending.
-    std::vector<int32_t> witness() const;
 
     // Returns the steps taken so far by every question.
     int64_t stepsTaken() const { return stepsTaken_; }
@@ -54,8 +73,6 @@ class ExactWitness {
     int32_t mostTaken(const Span& span, int64_t x) const;
     bool spend(int64_t steps);
     bool withinLimits() const;
-    void dropBelow(int32_t from);
-    void setWitness(std::vector<int32_t> positions);
     bool repaired(int32_t from, int64_t x);
     std::optional<Witnessed> fewAmounts(const Span& span, int64_t x, int32_t most,
                                         std::vector<int32_t>& found);
@@ -75,14 +92,8 @@ class ExactWitness {
     Witnessed freshAnswer(int32_t from, int64_t x);
     void takeTheOthers(int32_t from);
 
-    const std::vector<int64_t>& a_;
-    int32_t n_;
     WitnessLimits limits_;
     std::vector<int64_t> before_;  // entry i: a[1] + ... + a[i]; entry 0: 0
-    std::vector<int32_t> witness_;  // the witness's positions, ascending, from witnessHead_ on
-    size_t witnessHead_ = 0;        // the first entry of witness_ still in the witness
-    std::vector<char> inWitness_;   // entry i: position i is in the witness
-    int64_t witnessSum_ = 0;        // the witness's total
     int64_t questionSteps_ = 0;     // steps of the question under way
     int64_t stepsTaken_ = 0;        // steps of every question
 };
@@ -92,7 +103,7 @@ class ExactWitness {
 // answer, with one amount taken out, put in or exchanged, is put to an ExactWitness over the
 // amounts from `from` on, sorted. A Yes or No is
 // always the true answer; Unknown once a question, or every question together, passes its steps.
-class UnsortedWitness {
+class UnsortedWitness : public WitnessSet {
   public:
     // Keeps a reference to a (entries 1 to n), which must outlive it and stay unchanged.
     UnsortedWitness(const std::vector<int64_t>& a, int32_t n, const WitnessLimits& limits = {});
@@ -101,26 +112,15 @@ class UnsortedWitness {
     // Unknown it stays that of the Yes before, less the positions below from.
     Witnessed contains(int32_t from, int64_t x);
 
-    // Returns the positions of the witness, ascending.
-    std::vector<int32_t> witness() const;
-
     // Returns the steps taken so far by every question.
     int64_t stepsTaken() const { return stepsTaken_; }
 
   private:
-    void dropBelow(int32_t from);
-    void setWitness(std::vector<int32_t> positions);
     bool repaired(int32_t from, int64_t x);
     Witnessed freshAnswer(int32_t from, int64_t x);
 
-    const std::vector<int64_t>& a_;
-    int32_t n_;
     WitnessLimits limits_;
     std::vector<int32_t> byAmount_;  // positions 1 to n by ascending amount, then position
-    std::vector<int32_t> witness_;   // the witness's positions, ascending, from witnessHead_ on
-    size_t witnessHead_ = 0;         // the first entry of witness_ still in the witness
-    std::vector<char> inWitness_;    // entry i: position i is in the witness
-    int64_t witnessSum_ = 0;         // the witness's total
     int64_t stepsTaken_ = 0;         // steps of every question
 };
 
