@@ -100,6 +100,18 @@ void WitnessSet::setWitness(std::vector<int32_t> positions) {
     }
 }
 
+std::optional<Witnessed> WitnessSet::plainAnswer(int32_t from, int64_t x) {
+    dropBelow(from);
+    if (x < 0) return Witnessed::No;
+    if (witnessSum_ == x) return Witnessed::Yes;
+    if (x == 0) {
+        setWitness({});
+        return Witnessed::Yes;
+    }
+    if (from > n_) return Witnessed::No;
+    return std::nullopt;
+}
+
 std::vector<int32_t> WitnessSet::witness() const {
     return {witness_.begin() + static_cast<std::ptrdiff_t>(witnessHead_), witness_.end()};
 }
@@ -450,14 +462,7 @@ bool ExactWitness::greedyAndHalves(const Span& span, int64_t x) {
 
 Witnessed ExactWitness::contains(int32_t from, int64_t x) {
     questionSteps_ = 0;
-    dropBelow(from);
-    if (x < 0) return Witnessed::No;
-    if (witnessSum_ == x) return Witnessed::Yes;
-    if (x == 0) {
-        setWitness({});
-        return Witnessed::Yes;
-    }
-    if (from > n_) return Witnessed::No;
+    if (const std::optional<Witnessed> plain = plainAnswer(from, x)) return *plain;
     const int64_t all = rangeSum(from, n_);
     if (x > all) return Witnessed::No;
     if (x == all) {
@@ -498,8 +503,6 @@ void ExactWitness::takeTheOthers(int32_t from) {
     setWitness(std::move(others));
 }
 
-// ---- The walk to the first exact pass ----
-
 // ---- Amounts in any order ----
 
 UnsortedWitness::UnsortedWitness(const std::vector<int64_t>& a, int32_t n,
@@ -511,14 +514,7 @@ UnsortedWitness::UnsortedWitness(const std::vector<int64_t>& a, int32_t n,
 }
 
 Witnessed UnsortedWitness::contains(int32_t from, int64_t x) {
-    dropBelow(from);
-    if (x < 0) return Witnessed::No;
-    if (witnessSum_ == x) return Witnessed::Yes;
-    if (x == 0) {
-        setWitness({});
-        return Witnessed::Yes;
-    }
-    if (from > n_) return Witnessed::No;
+    if (const std::optional<Witnessed> plain = plainAnswer(from, x)) return *plain;
     if (stepsTaken_ > limits_.stepsInAll) return Witnessed::Unknown;
     if (repaired(from, x)) return Witnessed::Yes;
     return freshAnswer(from, x);
@@ -583,6 +579,8 @@ Witnessed UnsortedWitness::freshAnswer(int32_t from, int64_t x) {
     setWitness(std::move(found));
     return answer;
 }
+
+// ---- The walk to the first exact pass ----
 
 std::optional<ExactPass> firstExactPass(const std::vector<int64_t>& a, int32_t n, int64_t target,
                                         const std::function<void()>& working,

@@ -38,6 +38,10 @@ class WitnessSet {
     void dropBelow(int32_t from);
     void setWitness(std::vector<int32_t> positions);
 
+    // Drops the positions below from, and returns the answer where no search is needed: x below
+    // 0, the witness summing to x already, x of 0, or no amounts left; nullopt otherwise.
+    std::optional<Witnessed> plainAnswer(int32_t from, int64_t x);
+
     const std::vector<int64_t>& a_;
     int32_t n_;
     std::vector<int32_t> witness_;  // the witness's positions, ascending, from witnessHead_ on
