@@ -16,9 +16,9 @@
 constexpr int64_t kShortEnumerationSteps = int64_t{1} << 18;
 
 // Runs the enumeration for up to about steps candidate steps (none where noteNoExactPass says
-// it cannot end at an exact pass). Returns whether it ended within
-// them; then the states and tempMin are the enumeration's, and the frame's observer has been told
-// the last start position and the last record only (as the fast search tells them). Otherwise
+// it cannot end at an exact pass). Returns whether it ended within them; then the states and
+// tempMin are the enumeration's, and the frame's observer has been told the last start position
+// and the last record only (as the fast search tells them). Otherwise
 // the candidates' signs, the receipt states, the skip flags and tempMin are as they were, and the
 // observer has been told nothing but working().
 bool tryShortEnumeration(CandidateList& candidates, ReceiptState& receiptState, int64_t workingGoal,
